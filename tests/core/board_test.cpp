@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "core/game_core.h"
+#include "tests/support/position.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/scripted.h"
+
+namespace kavelin {
+namespace {
+
+using testing::Picture;
+using testing::RecordingView;
+using testing::ScriptedComputer;
+using testing::SetPosition;
+
+struct BoardTest : ::testing::Test {
+  RecordingView view;
+  ScriptedComputer computer;
+  GameCore core{view, computer};
+};
+
+TEST_F(BoardTest, StartPositionNumbersThePiecesFromTheFront) {
+  core.State().YouFirst = 1;
+  core.GameStart();
+  EXPECT_EQ(core.PieceOn(kHuman, 7, 2), 4);
+  EXPECT_EQ(core.PieceOn(kHuman, 9, 3), 9);
+  EXPECT_EQ(core.PieceOn(kComputer, 1, 1), 3);
+  EXPECT_EQ(core.PieceOn(kComputer, 3, 3), 7);
+  EXPECT_EQ(core.PieceOn(kComputer, 7, 2), 0);
+  EXPECT_EQ(core.PieceOn(kHuman, 5, 1), 0);
+  EXPECT_EQ(core.PieceOn(kHuman, 0, 1), 0);
+  EXPECT_EQ(core.PieceOn(kHuman, 7, 4), 0);
+  EXPECT_EQ(Picture(core), testing::kStartPosition);
+}
+
+TEST_F(BoardTest, RowFollowsFromTheCounterAndTheOrder) {
+  struct Case {
+    int side, k, steps, row;
+  };
+  const Case cases[] = {
+      {kHuman, 1, 6, 1},     // a human front piece on row 1
+      {kHuman, 3, 6, 3},     // a human back piece on row 3
+      {kHuman, 8, 0, 8},     // a human middle piece at home
+      {kComputer, 9, 6, 7},  // a computer back piece on row 7
+      {kComputer, 4, 1, 4},  // a computer front piece on row 4
+      {kComputer, 2, 0, 2},
+  };
+  for (const Case& c : cases) {
+    core.State().Steps(c.side)[c.k] = c.steps;
+    EXPECT_EQ(core.RowOf(c.side, c.k), c.row) << "side " << c.side << " piece " << c.k;
+    EXPECT_EQ(core.PieceOn(c.side, c.row, ColumnOfPiece(c.k)), c.k);
+  }
+}
+
+TEST(CellCodeTest, NamesEverySquareOnce) {
+  EXPECT_EQ(CellCode(9, 1), 9);
+  EXPECT_EQ(CellCode(9, 2), 18);
+  EXPECT_EQ(CellCode(9, 3), 27);
+  EXPECT_EQ(CellCode(1, 3), 19);
+  EXPECT_EQ(RowOfCode(14), 5);
+  EXPECT_EQ(ColumnOfCode(14), 2);
+  for (int code = 1; code <= kCells; ++code) {
+    EXPECT_EQ(CellCode(RowOfCode(code), ColumnOfCode(code)), code);
+  }
+}
+
+TEST_F(BoardTest, GameStartSetsEveryPictureInItsOrder) {
+  core.State().YouFirst = 1;
+  core.GameStart();
+  std::vector<std::string> expected = {"caption lblMonitor 勝負！！", "caption lblShohai "};
+  for (int row = 1; row <= 9; ++row) {
+    for (int column = 1; column <= 3; ++column) {
+      expected.push_back((row <= 6 ? "hide 1 " : "show 1 ") + std::to_string(row) + " " +
+                         std::to_string(column));
+    }
+  }
+  for (int row = 1; row <= 9; ++row) {
+    for (int column = 1; column <= 3; ++column) {
+      expected.push_back((row <= 3 ? "show 2 " : "hide 2 ") + std::to_string(row) + " " +
+                         std::to_string(column));
+    }
+  }
+  expected.push_back("caption pnlShiko あなたの番です");
+  EXPECT_EQ(view.Log(), expected);
+}
+
+TEST_F(BoardTest, GameStartRestoresTheStartFromAnyPositionAndKeepsTheSettings) {
+  ASSERT_EQ(SetPosition(core.State(), "h.c hc. .hc h.c .hh ch. .c. cch c.h"), "");
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      view.ShowPiece(kHuman, row, column);
+      view.ShowPiece(kComputer, row, column);
+    }
+  }
+  core.State().Level = 2;
+  core.State().YouFirst = 1;
+  view.SetCaption(Control::lblTopass, "パスです");
+  view.SetCaption(Control::lblShohai, "あなたの負けぇ～～");
+
+  core.GameStart();
+
+  EXPECT_EQ(Picture(core), testing::kStartPosition);
+  EXPECT_EQ(view.ShownPicture(), testing::kStartPosition);
+  EXPECT_EQ(core.State().Level, 2);
+  EXPECT_EQ(core.State().YouFirst, 1);
+  EXPECT_EQ(core.State().GameOn, 1);
+  EXPECT_EQ(view.Caption(Control::lblTopass), "パスです");
+  EXPECT_EQ(view.Caption(Control::lblShohai), "");
+  EXPECT_EQ(view.Caption(Control::lblMonitor), "勝負！！");
+}
+
+}  // namespace
+}  // namespace kavelin
