@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "computer/computer.h"
+#include "computer/random_source.h"
+#include "tests/support/position.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/scripted.h"
+
+namespace kavelin {
+namespace {
+
+using testing::Picture;
+using testing::RecordingView;
+using testing::ScriptedRandom;
+using testing::SetPosition;
+
+// The computer to move on the pictured board, its turn's tables filled.
+void ComputerToMove(GameCore& core, std::string_view picture, int level) {
+  ASSERT_EQ(SetPosition(core.State(), picture), "");
+  core.State().GameOn = 1;
+  core.State().YourTurn = 0;
+  core.State().Level = level;
+  core.SnapshotBan();
+  core.FillMovable(kComputer);
+}
+
+int StepsAdvanced(const GameState& before, const GameState& after) {
+  int total = 0;
+  for (int k = 1; k <= kPieces; ++k) total += after.ComSteps[k] - before.ComSteps[k];
+  return total;
+}
+
+TEST(ChooseComMoveTest, DrawsUntilAFlaggedSquareComesUpReseedingOnce) {
+  RecordingView view;
+  // 0, the row-9 codes, an empty square, blocked pieces and a human piece come
+  // first; none of them changes anything.
+  ScriptedRandom random({0, 9, 18, 27, 5, 1, 2, 16, 12});
+  Computer computer(random);
+  GameCore core(view, computer);
+  ComputerToMove(core, testing::kStartPosition, 1);
+  const GameState before = core.State();
+
+  computer.ChooseComMove(core);
+
+  EXPECT_EQ(random.reseeds, 1);
+  EXPECT_EQ(computer.ChoicePasses(), 9);
+  EXPECT_EQ(view.Log(), (std::vector<std::string>{"hide 2 3 2", "show 2 4 2"}));
+  EXPECT_EQ(core.State().YourTurn, 1);
+  EXPECT_EQ(core.State().HumanSteps, before.HumanSteps);
+  EXPECT_EQ(StepsAdvanced(before, core.State()), 1);
+  EXPECT_EQ(core.State().ComSteps[4], 1);
+}
+
+TEST(ChooseComMoveTest, Level1MovesEachMovablePieceAboutEquallyOften) {
+  RecordingView view;
+  SeededRandom random(7);
+  Computer computer(random);
+  GameCore core(view, computer);
+  constexpr int kMoves = 9000;
+  std::array<int, 10> moved{};
+  for (int i = 0; i < kMoves; ++i) {
+    ComputerToMove(core, testing::kStartPosition, 1);
+    computer.ChooseComMove(core);
+    for (int k = 1; k <= kPieces; ++k) moved[k] += core.State().ComSteps[k];
+  }
+  for (int k : {1, 4, 7}) EXPECT_NEAR(moved[k], kMoves / 3, kMoves / 30) << k;
+  EXPECT_EQ(moved[1] + moved[4] + moved[7], kMoves);
+  // Three movable pieces among 28 codes: 28/3 passes a move on average.
+  EXPECT_NEAR(static_cast<double>(computer.ChoicePasses()) / kMoves, 28.0 / 3, 0.4);
+}
+
+TEST(ChooseComMoveTest, Level1EndsWithTheOnlyMovablePiece) {
+  RecordingView view;
+  SeededRandom random(11);
+  Computer computer(random);
+  GameCore core(view, computer);
+  constexpr int kMoves = 2000;
+  for (int i = 0; i < kMoves; ++i) {
+    ComputerToMove(core, "hhc hhh hhh ..h ... ... cc. ccc ccc", 1);
+    computer.ChooseComMove(core);
+    ASSERT_EQ(Picture(core), testing::Normalised("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+  }
+  EXPECT_NEAR(static_cast<double>(computer.ChoicePasses()) / kMoves, 28.0, 1.5);
+}
+
+TEST(ChooseComMoveTest, Level2MovesThePickInItsFirstPass) {
+  RecordingView view;
+  ScriptedRandom random({0, 1, 2, 3, 4, 5, 6, 7, 8});
+  Computer computer(random);
+  GameCore core(view, computer);
+  ComputerToMove(core, ".cc c.c hc. c.c hch c.h hh. .h. .hh", 2);
+
+  computer.ChooseComMove(core);
+
+  EXPECT_EQ(random.reseeds, 1);
+  EXPECT_EQ(computer.ChoicePasses(), 1);
+  // Piece 1 jumps from row 4 over rows 5 and 6 to row 7.
+  EXPECT_EQ(view.Log(), (std::vector<std::string>{"hide 2 4 1", "show 2 7 1"}));
+  EXPECT_EQ(core.State().ComSteps[1], 4);
+  EXPECT_EQ(core.State().YourTurn, 1);
+}
+
+TEST(ChooseComMoveTest, DoesNothingWhenNoComputerPieceCanMove) {
+  RecordingView view;
+  ScriptedRandom random({3});
+  Computer computer(random);
+  GameCore core(view, computer);
+  ComputerToMove(core, "hhh hhh hhh ... ... ... ccc ccc ccc", 1);
+  computer.ChooseComMove(core);
+  EXPECT_TRUE(view.Log().empty());
+  EXPECT_EQ(core.State().YourTurn, 0);
+}
+
+}  // namespace
+}  // namespace kavelin
