@@ -1,0 +1,27 @@
+#pragma once
+
+// The game's pictures, drawn in code at any scale: the board, the two pieces
+// and the program icon. At scale 1 they are the committed 96-dpi pictures;
+// at other scales the same drawing lands on device pixels, so it stays crisp.
+
+#include <QImage>
+
+namespace kavelin::art {
+
+constexpr int kTile = 53;
+constexpr int kBoardWidth = 3 * kTile;
+constexpr int kBoardHeight = 9 * kTile;
+constexpr int kIconSize = 32;
+
+// 159 × 477 at scale 1: 27 framed, grained brown tiles in black and brown only.
+QImage DrawBoard(qreal scale = 1);
+
+// 53 × 53 at scale 1. The human's pale yellow piece with 歩 points up; the
+// computer's is the same tile and piece turned half a turn, with と in red.
+QImage DrawPiece(int side, qreal scale = 1);
+
+// The program icon, size × size: a yellow piece with an upright red と on a
+// transparent ground. At 32 it keeps to 16 colours and a transparency mask.
+QImage DrawIcon(int size = kIconSize);
+
+}  // namespace kavelin::art
