@@ -1,0 +1,661 @@
+// The main window as a user meets it: its controls as laid out, clicks on the
+// real widgets, whole games, the pass box and the settings.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/status_texts.h"
+#include "tests/support/position.h"
+#include "tests/support/scripted.h"
+#include "tests/ui/modal_closer.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/about.h"
+#include "ui/main.h"
+#include "ui/picture.h"
+
+namespace kavelin {
+
+using testing::ModalCloser;
+using testing::Window;
+
+namespace {
+
+const QColor kOlive(128, 128, 0);
+const QString kStart = QString::fromLatin1(testing::kStartPosition.data());
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Caption(const TForm1& form, const char* name) {
+  return form.findChild<QLabel*>(name)->text();
+}
+
+// Every visible status text, and the flags, in one line for comparisons.
+QString Status(TForm1& form) {
+  return QString("%1|%2|%3|%4|%5|on %6 turn %7")
+      .arg(Caption(form, "pnlShiko"), Caption(form, "lblTopass"), Caption(form, "lblShohai"),
+           Caption(form, "lblMonitor"), Caption(form, "pnlLevel"))
+      .arg(form.Game().State().GameOn)
+      .arg(form.Game().State().YourTurn);
+}
+
+// A human piece that can move, or row 0.
+QPoint MovableHumanPiece(const GameCore& core, SeededRandom& random) {
+  QList<QPoint> movable;
+  for (int row = 2; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (core.LandingRow(kHuman, row, column) != 0) movable.append(QPoint(column, row));
+    }
+  }
+  if (movable.isEmpty()) return QPoint(0, 0);
+  return movable[random.RandomBelow(static_cast<int>(movable.size()))];
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { testing::QuietenOffscreenWarnings(); }
+  void controls_data();
+  void controls();
+  void pieces();
+  void window();
+  void textsFitTheirBoxes();
+  void keyboardFocus();
+  void resizingMovesNothing();
+  void clicksBeforeTheFirstGameDoNothing();
+  void refusedClicksDoNothing();
+  void aClickMovesAndTheComputerAnswers();
+  void aDoubleClickIsOneClick();
+  void wholeGame_data();
+  void wholeGame();
+  void humanPass();
+  void passBoxKeys_data();
+  void passBoxKeys();
+  void menuTree();
+  void settingItems_data();
+  void settingItems();
+  void menuByPointer();
+  void aboutBox();
+  void closing_data();
+  void closing();
+};
+
+void MainWindowTest::controls_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<int>("pixels");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<bool>("underline");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QColor>("textColour");  // invalid: the window-text colour
+  QTest::addColumn<QColor>("fill");        // invalid: not checked
+  QTest::addColumn<int>("alignment");      // 0: not checked
+
+  const QColor windowText;
+  const int topLeft = Qt::AlignLeft | Qt::AlignTop;
+  const auto label = [&](const char* name, QRect box, int pixels, const QString& text,
+                         QColor colour = QColor()) {
+    QTest::newRow(name) << name << box << pixels << false << false << text << colour << kOlive
+                        << topLeft;
+  };
+  label("lbl3", {80, 24, 17, 33}, 27, "3");
+  label("lbl2", {128, 24, 17, 33}, 27, "2");
+  label("lbl1", {176, 24, 17, 33}, 27, "1");
+  const int tops[9] = {80, 136, 192, 240, 296, 344, 400, 456, 504};
+  const char* numerals[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  const char* names[9] = {"Label1", "Label2", "Label3", "Label4", "Label5",
+                          "Label6", "Label7", "Label8", "Label9"};
+  for (int i = 0; i < 9; ++i) label(names[i], {224, tops[i], 33, 33}, 27, numerals[i]);
+  label("lblMonitor", {320, 136, 137, 57}, 24, "");
+  label("lblShohai", {264, 376, 185, 33}, 21, "", QColor(0, 255, 255));
+  label("lblTopass", {304, 312, 145, 49}, 29, "", QColor(255, 0, 0));
+  QTest::newRow("pnlShiko") << "pnlShiko" << QRect(304, 224, 137, 49) << 19 << true << false
+                            << "" << QColor(0, 128, 128) << QColor(255, 255, 0)
+                            << int(Qt::AlignHCenter | Qt::AlignVCenter);
+  QTest::newRow("pnlLevel") << "pnlLevel" << QRect(288, 56, 169, 41) << 37 << false << false
+                            << "レベル　１" << QColor(0, 255, 255) << QColor(128, 0, 128)
+                            << int(Qt::AlignLeft | Qt::AlignVCenter);
+  QTest::newRow("BitBtn1") << "BitBtn1" << QRect(320, 528, 137, 33) << 12 << false << false
+                           << "閉じる(&C)" << windowText << QColor() << 0;
+  QTest::newRow("btnStart") << "btnStart" << QRect(320, 456, 137, 57) << 27 << false << true
+                            << "新規対局" << QColor(0, 0, 0) << QColor() << 0;
+  QTest::newRow("imgBan") << "imgBan" << QRect(58, 66, 159, 477) << 0 << false << false << ""
+                          << windowText << QColor() << 0;
+}
+
+void MainWindowTest::controls() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  QFETCH(int, pixels);
+  QFETCH(bool, bold);
+  QFETCH(bool, underline);
+  QFETCH(QString, text);
+  QFETCH(QColor, textColour);
+  QFETCH(QColor, fill);
+  QFETCH(int, alignment);
+
+  Window w;
+  auto* control = w.form->client->findChild<QWidget*>(name);
+  QVERIFY2(control != nullptr, qPrintable(name));
+  QCOMPARE(control->parentWidget(), w.form->client);
+  QCOMPARE(control->geometry(), geometry);
+  QVERIFY(control->isVisible());
+  if (pixels == 0) return;  // a picture
+
+  QCOMPARE(control->font().pixelSize(), pixels);
+  QCOMPARE(control->font().bold(), bold);
+  QCOMPARE(control->font().underline(), underline);
+  QCOMPARE(control->font().families().value(0), QString("ＭＳ Ｐゴシック"));
+  // The face actually drawn is a proportional Japanese Gothic.
+  QVERIFY2(QFontInfo(control->font()).family().contains("PGothic"),
+           qPrintable(QFontInfo(control->font()).family()));
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(!label->wordWrap());
+    QCOMPARE(int(label->alignment()), alignment);
+    const QColor expected =
+        textColour.isValid() ? textColour : QApplication::palette().color(QPalette::WindowText);
+    QCOMPARE(label->palette().color(QPalette::WindowText), expected);
+    QCOMPARE(label->palette().color(QPalette::Window), fill);
+    QVERIFY(label->autoFillBackground());
+  } else {
+    auto* button = qobject_cast<QPushButton*>(control);
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->text(), text);
+    if (textColour.isValid()) QCOMPARE(button->palette().color(QPalette::ButtonText), textColour);
+  }
+  if (name.startsWith("pnl")) {
+    auto* panel = qobject_cast<QLabel*>(control);
+    QCOMPARE(panel->frameShape(), QFrame::Panel);
+    QCOMPARE(panel->frameShadow(), QFrame::Raised);
+    QCOMPARE(panel->lineWidth(), 1);
+    QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+  }
+}
+
+void MainWindowTest::pieces() {
+  Window w;
+  const QImage human(":/human.png");
+  const QImage computer(":/computer.png");
+  QCOMPARE(human.size(), QSize(53, 53));
+  QCOMPARE(QImage(":/board.png").size(), QSize(159, 477));
+  QList<QWidget*> order;
+  for (QObject* child : w.form->client->children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child)) order.append(widget);
+  }
+  for (int side : {kHuman, kComputer}) {
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const QString name = QString("img%1%2%3").arg(side).arg(row).arg(column);
+        auto* picture = w.form->client->findChild<Picture*>(name);
+        QVERIFY2(picture != nullptr, qPrintable(name));
+        QCOMPARE(picture, w.form->PieceImage(side, row, column));
+        QCOMPARE(picture->geometry(),
+                 QRect(58 + 53 * (3 - column), 66 + 53 * (row - 1), 53, 53));
+        QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 (side == kHuman ? human : computer).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(picture->clickable(), side == kHuman && row >= 2);
+        // Stacked above the board; the computer's above the human's.
+        QVERIFY(order.indexOf(picture) > order.indexOf(w.form->imgBan));
+        if (side == kComputer) {
+          QVERIFY(order.indexOf(picture) > order.indexOf(w.form->PieceImage(kHuman, row, column)));
+        }
+      }
+    }
+  }
+  QCOMPARE(order.indexOf(w.form->imgBan), order.indexOf(w.form->lbl3) + 1);
+  QCOMPARE(w.form->PieceImage(kHuman, 7, 3)->pos(), QPoint(58, 384));
+  QCOMPARE(w.form->PieceImage(kComputer, 1, 1)->pos(), QPoint(164, 66));
+  QCOMPARE(w.ShownBoard(), kStart);
+}
+
+void MainWindowTest::window() {
+  Window w;
+  QCOMPARE(w.form->windowTitle(), QString("Kavelin  Ｖｅｒ ２．３"));
+  QCOMPARE(w.form->objectName(), QString("Form1"));
+  QCOMPARE(w.form->frameGeometry(), QRect(110, 5, 477, 630));
+  QVERIFY(!w.form->windowIcon().isNull());
+  QCOMPARE(w.form->windowIcon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32),
+           QImage(":/icon.png").convertToFormat(QImage::Format_ARGB32));
+  // The client area starts below the menu bar and is olive throughout.
+  QCOMPARE(w.form->client->mapTo(w.form.get(), QPoint(0, 0)),
+           QPoint(0, w.form->menuBar()->height()));
+  QCOMPARE(w.form->client->palette().color(QPalette::Window), kOlive);
+  const QImage grab = w.form->grab().toImage();
+  const int bottom = grab.height() - 2;
+  QCOMPARE(grab.pixelColor(2, bottom), kOlive);
+  QCOMPARE(grab.pixelColor(grab.width() - 3, bottom), kOlive);
+  QCOMPARE(grab.pixelColor(w.form->client->mapTo(w.form.get(), QPoint(300, 20))), kOlive);
+  // The menu bar keeps the platform's menu font.
+  QVERIFY(!w.form->menuBar()->font().families().contains("ＭＳ Ｐゴシック"));
+  QCOMPARE(w.form->client->font().pixelSize(), 12);
+}
+
+void MainWindowTest::textsFitTheirBoxes() {
+  Window w;
+  const QList<QPair<const char*, std::string_view>> texts = {
+      {"pnlShiko", texts::kYourTurn},  {"pnlShiko", texts::kMyTurn},
+      {"lblTopass", texts::kComputerPasses}, {"lblShohai", texts::kYouWin},
+      {"lblShohai", texts::kYouLose},  {"lblMonitor", texts::kMatch},
+      {"pnlLevel", "レベル　１"},      {"pnlLevel", "レベル　２"},
+  };
+  for (const auto& [name, text] : texts) {
+    auto* label = w.form->findChild<QLabel*>(name);
+    const int room = label->contentsRect().width();
+    const int needed = label->fontMetrics().horizontalAdvance(Text(text));
+    QVERIFY2(needed <= room, qPrintable(QString("%1: %2 needs %3 of %4")
+                                            .arg(name, Text(text)).arg(needed).arg(room)));
+  }
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(w.form->btnStart),
+                                  static_cast<QAbstractButton*>(w.form->BitBtn1)}) {
+    QVERIFY(button->sizeHint().width() <= button->width());
+  }
+}
+
+void MainWindowTest::keyboardFocus() {
+  Window w;
+  w.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  QCOMPARE(QApplication::focusWidget(), w.form->BitBtn1);
+  QTest::keyClick(w.form.get(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), w.form->btnStart);
+  QTest::keyClick(w.form.get(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), w.form->BitBtn1);
+  QVERIFY(!w.form->BitBtn1->isDefault() && !w.form->BitBtn1->autoDefault());
+  QVERIFY(!w.form->btnStart->isDefault() && !w.form->btnStart->autoDefault());
+  // Enter with the focus on a button starts nothing: neither is the default.
+  QTest::keyClick(w.form.get(), Qt::Key_Return);
+  QCOMPARE(w.form->Game().State().GameOn, 0);
+  QVERIFY(w.form->isVisible());
+}
+
+void MainWindowTest::resizingMovesNothing() {
+  Window w;
+  auto* scroller = qobject_cast<QScrollArea*>(w.form->centralWidget());
+  QVERIFY(scroller != nullptr);
+  const QRect board = w.form->imgBan->geometry();
+  const QSize client = w.form->client->size();
+  w.form->resize(300, 300);
+  QTRY_VERIFY(scroller->verticalScrollBar()->isVisible());
+  QVERIFY(scroller->horizontalScrollBar()->isVisible());
+  QCOMPARE(w.form->imgBan->geometry(), board);
+  QCOMPARE(w.form->client->size(), client);
+  w.form->resize(900, 900);
+  QTRY_VERIFY(!scroller->verticalScrollBar()->isVisible());
+  QCOMPARE(w.form->client->pos(), QPoint(0, 0));
+  QCOMPARE(w.form->imgBan->geometry(), board);
+  QCOMPARE(w.form->client->size(), client);
+}
+
+void MainWindowTest::clicksBeforeTheFirstGameDoNothing() {
+  Window w;
+  const QString before = Status(*w.form);
+  QCOMPARE(before, QString("||||レベル　１|on 0 turn 0"));
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) w.ClickCell(row, column);
+  }
+  QCOMPARE(w.ShownBoard(), kStart);
+  QCOMPARE(Status(*w.form), before);
+}
+
+void MainWindowTest::refusedClicksDoNothing() {
+  testing::ScriptedComputer computer({CellCode(3, 2), CellCode(4, 2)});
+  Window w(computer);
+  w.form->btnStartClick();
+  // Human pieces on row 1 and on rows with no move, computer pieces and
+  // empty cells.
+  const char* position = "hcc hcc hcc .h. ... ... c.h chh chh";
+  w.ShowPosition(position);
+  const QString before = Status(*w.form);
+  const QString board = w.ShownBoard();
+  // (column, row): human pieces on row 1 and without a move, computer
+  // pieces, empty cells.
+  for (QPoint cell : {QPoint(3, 1), QPoint(3, 2), QPoint(2, 1), QPoint(2, 4), QPoint(1, 5),
+                      QPoint(3, 7), QPoint(2, 9), QPoint(1, 8), QPoint(2, 6), QPoint(1, 2)}) {
+    w.ClickCell(cell.y(), cell.x());
+  }
+  QCOMPARE(w.ShownBoard(), board);
+  QCOMPARE(Status(*w.form), before);
+  QCOMPARE(computer.calls, 0);
+}
+
+void MainWindowTest::aClickMovesAndTheComputerAnswers() {
+  testing::ScriptedComputer computer({CellCode(3, 2)});
+  Window w(computer);
+  w.Click(w.form->btnStart);
+  QCOMPARE(Status(*w.form), QString("あなたの番です|||勝負！！|レベル　１|on 1 turn 1"));
+  w.ClickCell(7, 3);
+  QCOMPARE(w.ShownBoard(), QString("ccc ccc c.c .c. ... h.. .hh hhh hhh"));
+  QCOMPARE(Status(*w.form), QString("あなたの番です|||勝負！！|レベル　１|on 1 turn 1"));
+}
+
+void MainWindowTest::aDoubleClickIsOneClick() {
+  testing::ScriptedComputer computer({CellCode(3, 2), CellCode(4, 2)});
+  Window w(computer);
+  w.form->btnStartClick();
+  w.ClickCell(7, 3);
+  QTest::mouseDClick(w.form->windowHandle(), Qt::LeftButton, {}, w.CellCentre(8, 3));
+  QCOMPARE(w.ShownBoard(), QString("ccc ccc c.c ... .c. h.. hhh .hh hhh"));
+  QCOMPARE(computer.calls, 2);
+}
+
+void MainWindowTest::wholeGame_data() {
+  QTest::addColumn<int>("level");
+  QTest::addColumn<bool>("humanFirst");
+  QTest::addColumn<int>("seed");
+  QTest::newRow("level 1, human first") << 1 << true << 1;
+  QTest::newRow("level 1, computer first") << 1 << false << 2;
+  QTest::newRow("level 2, human first") << 2 << true << 3;
+  QTest::newRow("level 2, computer first") << 2 << false << 4;
+}
+
+void MainWindowTest::wholeGame() {
+  QFETCH(int, level);
+  QFETCH(bool, humanFirst);
+  QFETCH(int, seed);
+  Window w(static_cast<std::uint64_t>(seed));
+  ModalCloser closer;
+  (level == 1 ? w.form->NLevel1 : w.form->NLevel2)->trigger();
+  (humanFirst ? w.form->NSente : w.form->NGote)->trigger();
+  SeededRandom chooser(static_cast<std::uint64_t>(seed) + 100);
+  int clicks = 0;
+  while (w.form->Game().State().GameOn == 1) {
+    QVERIFY(++clicks < 200);
+    QCOMPARE(Caption(*w.form, "pnlShiko"), Text(texts::kYourTurn));
+    const QPoint piece = MovableHumanPiece(w.form->Game(), chooser);
+    QVERIFY(piece.y() != 0);
+    w.ClickCell(piece.y(), piece.x());
+    QCOMPARE(w.ShownBoard(), QString::fromStdString(testing::Picture(w.form->Game())));
+  }
+  const QString result = Caption(*w.form, "lblShohai");
+  QVERIFY(result == Text(texts::kYouWin) || result == Text(texts::kYouLose));
+  QCOMPARE(Caption(*w.form, "pnlShiko"), QString());
+  QCOMPARE(Caption(*w.form, "lblMonitor"), QString());
+  QCOMPARE(closer.texts.size(), closer.boxes);
+  for (const QString& text : closer.texts) QCOMPARE(text, Text(texts::kYouPass));
+  // The final position stays, and no click changes it.
+  const QString board = w.ShownBoard();
+  const QString status = Status(*w.form);
+  for (int row = 2; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) w.ClickCell(row, column);
+  }
+  QCOMPARE(w.ShownBoard(), board);
+  QCOMPARE(Status(*w.form), status);
+}
+
+// The computer's 7→8 in column 1 leaves the human no move; after OK its back
+// piece jumps from row 1 to row 5.
+void MainWindowTest::humanPass() {
+  testing::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  Window w(computer);
+  w.form->btnStartClick();
+  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  ModalCloser closer;
+  QString boardBehind;
+  QString statusBehind;
+  closer.whileOpen = [&](QWidget* box) {
+    boardBehind = w.ShownBoard();
+    statusBehind = Status(*w.form);
+    QCOMPARE(QApplication::activeModalWidget(), box);
+    QVERIFY(box->isModal());
+    QCOMPARE(box->frameGeometry().center(), box->screen()->availableGeometry().center());
+    auto* message = qobject_cast<QMessageBox*>(box);
+    QVERIFY(message != nullptr);
+    QCOMPARE(message->buttons().size(), 1);
+    // The window behind takes no clicks while the box is open.
+    const QString before = w.ShownBoard();
+    w.ClickCell(4, 1);
+    w.ClickAt(w.form->btnStart->mapTo(w.form.get(), QPoint(10, 10)));
+    QCOMPARE(w.ShownBoard(), before);
+  };
+  w.ClickCell(5, 1);
+  QCOMPARE(closer.texts, QStringList{Text(texts::kYouPass)});
+  QCOMPARE(boardBehind, QString("hhc hhh hhh ..h ... ... cc. ccc ccc"));
+  QCOMPARE(statusBehind, QString("私の番です|||勝負！！|レベル　１|on 1 turn 1"));
+  QCOMPARE(w.ShownBoard(), QString("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+  QCOMPARE(Status(*w.form), QString("あなたの番です|||勝負！！|レベル　１|on 1 turn 1"));
+}
+
+void MainWindowTest::passBoxKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Enter") << int(Qt::Key_Return);
+  QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void MainWindowTest::passBoxKeys() {
+  QFETCH(int, key);
+  testing::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  Window w(computer);
+  w.form->btnStartClick();
+  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  ModalCloser closer;
+  closer.closeBoxes = false;
+  closer.whileOpen = [&](QWidget* box) { QTest::keyClick(box, Qt::Key(key)); };
+  w.ClickCell(5, 1);
+  QCOMPARE(closer.boxes, 1);
+  QCOMPARE(w.ShownBoard(), QString("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+}
+
+void MainWindowTest::menuTree() {
+  Window w;
+  const auto entries = [](const QList<QAction*>& actions) {
+    QStringList list;
+    for (const QAction* action : actions) {
+      QString entry = action->objectName() + " " + action->text();
+      if (action->isCheckable()) entry += action->isChecked() ? " [x]" : " [ ]";
+      if (action->isSeparator()) entry = "separator";
+      if (!action->shortcut().isEmpty()) entry += " shortcut";
+      list.append(entry);
+    }
+    return list;
+  };
+  QCOMPARE(entries(w.form->menuBar()->actions()), (QStringList{"File1 ファイル", "Help1 ヘルプ"}));
+  QCOMPARE(entries(w.form->File1->actions()),
+           (QStringList{"NLevel ゲームレベル", "NSenteGote 先手？後手？", "Exit1 終了"}));
+  QCOMPARE(entries(w.form->NLevel->actions()),
+           (QStringList{"NLevel1 レベル　１ [x]", "NLevel2 レベル　２ [ ]"}));
+  QCOMPARE(entries(w.form->NSenteGote->actions()),
+           (QStringList{"NSente あなたが先手 [x]", "NGote あなたが後手 [ ]"}));
+  QCOMPARE(entries(w.form->Help1->actions()), (QStringList{"About1 バージョン情報"}));
+  for (QAction* action : w.form->findChildren<QAction*>()) {
+    QVERIFY2(!action->text().contains('&'), qPrintable(action->text()));
+    QVERIFY(action->actionGroup() == nullptr);
+  }
+}
+
+void MainWindowTest::settingItems_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<int>("level");
+  QTest::addColumn<int>("youFirst");
+  QTest::addColumn<QString>("checked");
+  QTest::addColumn<QString>("panel");
+  // Each starts from level 2 with the computer first, so every step shows.
+  QTest::newRow("NLevel1") << "NLevel1" << 1 << 0 << "NLevel1 NGote" << "レベル　１";
+  QTest::newRow("NLevel2 already set") << "NLevel2" << 2 << 0 << "NLevel2 NGote" << "レベル　２";
+  QTest::newRow("NSente") << "NSente" << 2 << 1 << "NLevel2 NSente" << "レベル　２";
+  QTest::newRow("NGote already set") << "NGote" << 2 << 0 << "NLevel2 NGote" << "レベル　２";
+}
+
+void MainWindowTest::settingItems() {
+  QFETCH(QString, item);
+  QFETCH(int, level);
+  QFETCH(int, youFirst);
+  QFETCH(QString, checked);
+  QFETCH(QString, panel);
+  Window w;
+  w.form->NLevel2->trigger();
+  w.form->NGote->trigger();
+  // A game in progress, which the choice drops.
+  w.ClickCell(7, 2);
+  QVERIFY(w.ShownBoard() != kStart);
+
+  w.form->findChild<QAction*>(item)->trigger();
+
+  QCOMPARE(w.form->Game().State().Level, level);
+  QCOMPARE(w.form->Game().State().YouFirst, youFirst);
+  QStringList on;
+  for (QAction* action : {w.form->NLevel1, w.form->NLevel2, w.form->NSente, w.form->NGote}) {
+    if (action->isChecked()) on.append(action->objectName());
+  }
+  QCOMPARE(on.join(' '), checked);
+  QCOMPARE(Caption(*w.form, "pnlLevel"), panel);
+  QCOMPARE(Caption(*w.form, "lblMonitor"), Text(texts::kMatch));
+  QCOMPARE(Caption(*w.form, "pnlShiko"), Text(texts::kYourTurn));
+  QCOMPARE(w.form->Game().State().GameOn, 1);
+  QCOMPARE(w.form->Game().State().YourTurn, 1);
+  // A new game: the start position, with the computer's first move if it
+  // moves first.
+  int moved = 0;
+  for (int k = 1; k <= kPieces; ++k) {
+    QCOMPARE(w.form->Game().State().HumanSteps[k], 0);
+    moved += w.form->Game().State().ComSteps[k];
+  }
+  QCOMPARE(moved, youFirst == 1 ? 0 : 1);
+  QCOMPARE(w.ShownBoard(), QString::fromStdString(testing::Picture(w.form->Game())));
+}
+
+// The menu opened and chosen with the pointer, as a user does.
+void MainWindowTest::menuByPointer() {
+  Window w;
+  QMenuBar* bar = w.form->menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.form->File1->menuAction()).center());
+  QTRY_VERIFY(w.form->File1->isVisible());
+  QMenu* file = w.form->File1;
+  QTest::mouseMove(file, file->actionGeometry(w.form->NSenteGote->menuAction()).center());
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(w.form->NSenteGote->menuAction()).center());
+  QTRY_VERIFY(w.form->NSenteGote->isVisible());
+  QMenu* side = w.form->NSenteGote;
+  QTest::mouseClick(side, Qt::LeftButton, {}, side->actionGeometry(w.form->NGote).center());
+  QTRY_VERIFY(!w.form->File1->isVisible());
+  QCOMPARE(w.form->Game().State().YouFirst, 0);
+  QVERIFY(w.form->NGote->isChecked());
+  QVERIFY(!w.form->NSente->isChecked());
+  // The computer's first move is on the board as the menu closes.
+  QCOMPARE(w.form->Game().State().GameOn, 1);
+  QVERIFY(w.ShownBoard() != kStart);
+  QCOMPARE(Caption(*w.form, "pnlShiko"), Text(texts::kYourTurn));
+}
+
+void MainWindowTest::aboutBox() {
+  Window w;
+  w.form->btnStartClick();
+  w.ClickCell(7, 1);
+  const QString board = w.ShownBoard();
+  const QString status = Status(*w.form);
+  const GameState state = w.form->Game().State();
+
+  TAboutBox& about = *w.about;
+  QVERIFY(!about.isVisible());
+  QCOMPARE(about.windowTitle(), QString("ﾊﾞｰｼﾞｮﾝ情報"));
+  QCOMPARE(about.size(), QSize(309, 213));
+  QCOMPARE(about.minimumSize(), about.maximumSize());
+  QCOMPARE(about.palette().color(QPalette::Window), QColor(Qt::white));
+  QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
+  QCOMPARE(about.Panel1->geometry(), QRect(8, 8, 297, 161));
+  QCOMPARE(about.Panel1->frameShape(), QFrame::Box);
+  QCOMPARE(about.Panel1->frameShadow(), QFrame::Sunken);
+  QCOMPARE(about.ProgramIcon->geometry(), QRect(8, 8, 65, 57));
+  QVERIFY(about.ProgramIcon->hasScaledContents());
+  QCOMPARE(about.ProgramIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+           QImage(":/icon.png").convertToFormat(QImage::Format_ARGB32));
+  QCOMPARE(about.ProductName->geometry(), QRect(88, 16, 161, 25));
+  QCOMPARE(about.ProductName->text(), QString("Kavelin"));
+  QCOMPARE(about.ProductName->font().pixelSize(), 27);
+  QCOMPARE(about.Version->pos(), QPoint(96, 48));
+  QCOMPARE(about.Version->text(), QString("Version 2.3"));
+  QCOMPARE(about.Version->font().pixelSize(), 16);
+  QCOMPARE(about.Version->size(), about.Version->sizeHint());
+  QCOMPARE(about.Copyright->pos(), QPoint(8, 80));
+  QCOMPARE(about.Copyright->font().pixelSize(), 21);
+  QVERIFY(!about.Copyright->text().isEmpty() && !about.Copyright->text().contains('\n'));
+  // One line that fits inside the panel.
+  QVERIFY(about.Copyright->geometry().right() < about.Panel1->contentsRect().right());
+  QCOMPARE(about.OKButton->geometry(), QRect(111, 180, 75, 25));
+  QCOMPARE(about.OKButton->text(), QString("OK"));
+  QVERIFY(about.OKButton->isDefault());
+
+  ModalCloser closer;
+  int result = -1;
+  QPoint centreSeen;
+  closer.whileOpen = [&](QWidget* box) {
+    QCOMPARE(box, &about);
+    QCOMPARE(QApplication::activeModalWidget(), &about);
+    centreSeen = box->frameGeometry().center();
+  };
+  connect(&about, &QDialog::finished, this, [&](int code) { result = code; });
+  w.form->About1->trigger();
+  QCOMPARE(closer.boxes, 1);
+  QCOMPARE(result, 1);
+  QCOMPARE(centreSeen, about.screen()->availableGeometry().center());
+
+  // Moved away, it comes back to the middle when opened again; its close
+  // box closes it as OK does.
+  about.move(0, 0);
+  closer.closeBoxes = false;
+  closer.whileOpen = [&](QWidget* box) {
+    centreSeen = box->frameGeometry().center();
+    box->close();
+  };
+  w.form->About1->trigger();
+  QCOMPARE(closer.boxes, 2);
+  QVERIFY(!about.isVisible());
+  QCOMPARE(centreSeen, about.screen()->availableGeometry().center());
+
+  QCOMPARE(w.ShownBoard(), board);
+  QCOMPARE(Status(*w.form), status);
+  QCOMPARE(w.form->Game().State().HumanSteps, state.HumanSteps);
+  QCOMPARE(w.form->Game().State().ComSteps, state.ComSteps);
+}
+
+void MainWindowTest::closing_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("終了") << "Exit1";
+  QTest::newRow("閉じる button") << "BitBtn1";
+  QTest::newRow("Alt+C") << "accelerator";
+  QTest::newRow("close box") << "close box";
+}
+
+void MainWindowTest::closing() {
+  QFETCH(QString, how);
+  Window w;
+  w.form->btnStartClick();
+  w.ClickCell(7, 1);
+  if (how == "Exit1") {
+    w.form->Exit1->trigger();
+  } else if (how == "BitBtn1") {
+    w.Click(w.form->BitBtn1);
+  } else if (how == "accelerator") {
+    w.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QTest::keyClick(w.form.get(), Qt::Key_C, Qt::AltModifier);
+  } else {
+    // What the window manager's close box asks of the window.
+    w.form->windowHandle()->close();
+  }
+  QTRY_VERIFY(!w.form->isVisible());
+  // Closing the main window ends the event loop: nothing else is on show,
+  // and the hidden About box does not hold the program open.
+  QVERIFY(w.form->testAttribute(Qt::WA_QuitOnClose));
+  QVERIFY(!w.about->isVisible());
+}
+
+}  // namespace kavelin
+
+QTEST_MAIN(kavelin::MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,49 @@
+#include "tests/ui/modal_closer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace kavelin::testing {
+
+void QuietenOffscreenWarnings() {
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith("This plugin does not support")) return;
+        previous(type, context, message);
+      });
+}
+
+ModalCloser::ModalCloser() { qApp->installEventFilter(this); }
+
+ModalCloser::~ModalCloser() { qApp->removeEventFilter(this); }
+
+bool ModalCloser::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Show) return false;
+  auto* dialog = qobject_cast<QDialog*>(watched);
+  if (dialog == nullptr || !dialog->isModal()) return false;
+  ++boxes;
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) texts.append(box->text());
+  QPointer<QDialog> open(dialog);
+  // Once the box's own event loop runs, press its default button.
+  QTimer::singleShot(0, this, [this, open] {
+    if (!open || !open->isVisible()) return;
+    if (whileOpen) whileOpen(open);
+    if (!closeBoxes || !open) return;
+    if (auto* box = qobject_cast<QMessageBox*>(open.data())) {
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    } else if (auto* ok = open->findChild<QPushButton*>("OKButton")) {
+      QTest::mouseClick(ok, Qt::LeftButton);
+    } else {
+      open->accept();
+    }
+  });
+  return false;
+}
+
+}  // namespace kavelin::testing

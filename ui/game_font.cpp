@@ -1,0 +1,19 @@
+#include "ui/game_font.h"
+
+#include <QStringList>
+
+namespace kavelin {
+
+QFont GameFont(int pixels, bool bold, bool underline) {
+  QFont font;
+  // fontconfig maps neither of the first two names to anything on its own,
+  // so the substitutes are asked for by name.
+  font.setFamilies({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "TakaoPGothic", "VL PGothic",
+                    "Noto Sans CJK JP"});
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setUnderline(underline);
+  return font;
+}
+
+}  // namespace kavelin

@@ -1,0 +1,13 @@
+#pragma once
+
+// The game's Japanese face: the proportional Gothic the game was drawn for,
+// then the proportional Japanese Gothics a desktop may have instead.
+
+#include <QFont>
+
+namespace kavelin {
+
+// `pixels` is the character height.
+QFont GameFont(int pixels, bool bold = false, bool underline = false);
+
+}  // namespace kavelin

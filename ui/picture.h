@@ -1,0 +1,37 @@
+#pragma once
+
+// A picture shown at its natural size with no frame of its own. A clickable
+// one reports a left click (press and release on it); a double click counts
+// as one click, and a hidden picture gets none.
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace kavelin {
+
+class Picture : public QWidget {
+  Q_OBJECT
+
+ public:
+  Picture(const QPixmap& pixmap, bool clickable, QWidget* parent);
+
+  const QPixmap& pixmap() const { return pixmap_; }
+  void setPixmap(const QPixmap& pixmap);
+  bool clickable() const { return clickable_; }
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QPixmap pixmap_;
+  bool clickable_;
+  bool pressed_ = false;
+};
+
+}  // namespace kavelin
