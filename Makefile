@@ -1,9 +1,17 @@
 # Kavelin: `make run` plays, `make test` proves. Both install what is missing.
 
 BUILD := build
+ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test bench screenshot clean
+# The sanitizer build's tests fail on any report, a leak included.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all deps build run test bench fuzz screenshot clean
 
 all: build
 
@@ -19,8 +27,23 @@ build: deps $(BUILD)/build.ninja
 run: build
 	$(BUILD)/app/kavelin
 
-test: build
+$(ASAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DKAVELIN_SANITIZE=address,undefined -DKAVELIN_BENCH=OFF
+
+$(FUZZ_BUILD)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKAVELIN_FUZZ=ON
+
+# Every test, then every test again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: build $(ASAN_BUILD)/build.ninja
 	ctest --test-dir $(BUILD) --output-on-failure
+	cmake --build $(ASAN_BUILD)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure
+
+# The event fuzzer, for FUZZ_SECONDS (60 unless set).
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD)
+	scripts/fuzz $(FUZZ_BUILD)/tests/fuzz/kavelin_fuzz_events $(FUZZ_SECONDS)
 
 bench: build
 	$(BUILD)/bench/kavelin_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -31,4 +54,4 @@ screenshot: build
 	xvfb-run -a -s '-screen 0 1280x1024x24' $(BUILD)/tools/kavelin-screenshot $(BUILD)/screenshots
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -29,28 +29,28 @@ RecordingView::RecordingView() {
 
 void RecordingView::ShowPiece(int side, int row, int column) {
   shown_.at(side).at(row).at(column) = true;
-  log_.push_back("show " + std::to_string(side) + " " + std::to_string(row) + " " +
+  if (keepLog) log_.push_back("show " + std::to_string(side) + " " + std::to_string(row) + " " +
                  std::to_string(column));
 }
 
 void RecordingView::HidePiece(int side, int row, int column) {
   shown_.at(side).at(row).at(column) = false;
-  log_.push_back("hide " + std::to_string(side) + " " + std::to_string(row) + " " +
+  if (keepLog) log_.push_back("hide " + std::to_string(side) + " " + std::to_string(row) + " " +
                  std::to_string(column));
 }
 
 void RecordingView::SetCaption(Control control, std::string_view text) {
   captions_[control] = std::string(text);
-  log_.push_back("caption " + std::string(ControlName(control)) + " " + std::string(text));
+  if (keepLog) log_.push_back("caption " + std::string(ControlName(control)) + " " + std::string(text));
 }
 
 void RecordingView::ShowMessage(std::string_view text) {
   ++messages_;
-  log_.push_back("message " + std::string(text));
+  if (keepLog) log_.push_back("message " + std::string(text));
   if (onMessage) onMessage(text);
 }
 
-bool RecordingView::Shown(int side, int row, int column) const {
+bool RecordingView::IsShown(int side, int row, int column) const {
   return shown_.at(side).at(row).at(column);
 }
 
@@ -67,6 +67,20 @@ std::string RecordingView::ShownPicture() const {
     }
   }
   return text;
+}
+
+}  // namespace kavelin::testing
+
+namespace kavelin::testing {
+
+Shown RecordingView::Snapshot() const {
+  Shown shown;
+  shown.pieces = shown_;
+  shown.pnlShiko = Caption(Control::pnlShiko);
+  shown.lblTopass = Caption(Control::lblTopass);
+  shown.lblShohai = Caption(Control::lblShohai);
+  shown.lblMonitor = Caption(Control::lblMonitor);
+  return shown;
 }
 
 }  // namespace kavelin::testing

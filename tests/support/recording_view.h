@@ -11,6 +11,7 @@
 
 #include "core/board_view.h"
 #include "core/game_core.h"
+#include "tests/support/invariants.h"
 
 namespace kavelin::testing {
 
@@ -29,18 +30,23 @@ class RecordingView final : public BoardView {
   // Runs while the message is "open", before ShowMessage returns.
   std::function<void(std::string_view)> onMessage;
 
+  // Off, nothing is logged: for long runs where only the state matters.
+  bool keepLog = true;
+
   // Calls in order: "show 1 7 3", "hide 2 4 1", "caption pnlShiko あなたの番です",
   // "message あなたはパスです".
   const std::vector<std::string>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
 
-  bool Shown(int side, int row, int column) const;
+  bool IsShown(int side, int row, int column) const;
   const std::string& Caption(Control control) const;
   int Messages() const { return messages_; }
 
   // The pictures on show as a position picture ('h', 'c', '.', or '2' where
   // both pictures of a square are on show).
   std::string ShownPicture() const;
+  // What is on show, for the invariant checker.
+  Shown Snapshot() const;
 
  private:
   std::array<std::array<std::array<bool, kColumns + 1>, kRows + 1>, 3> shown_{};

@@ -1,18 +1,24 @@
 // The program as the user starts it, on a real X server: the window is found
-// and read from screenshots, and played with real pointer events (XTest,
-// through xdotool). Run under xvfb-run; the program's path is the argument.
+// and read from screenshots and played with real pointer and key events
+// (XTest). Run under xvfb-run; the program's path is the first argument.
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
+#include "tests/ui/fake_input.h"
 
 namespace kavelin {
 namespace {
+
+using testing::FakeInput;
 
 QString programPath;
 
@@ -20,23 +26,17 @@ const QRgb kOlive = qRgb(128, 128, 0);
 const QRgb kBrown = qRgb(128, 64, 0);
 const QRgb kPiece = qRgb(255, 255, 128);
 const QRgb kRed = qRgb(255, 0, 0);
+const QString kStart = "ccc ccc ccc ... ... ... hhh hhh hhh";
 
+// The part of the screen where the window, its menus and its boxes open:
+// the window at (110, 5), the boxes in the middle of a 1280 × 1024 screen.
 QImage Screenshot() {
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+  return QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 900, 700).toImage().convertToFormat(
       QImage::Format_RGB32);
 }
 
-// Top-left of the client area: the window stands at (110, 5) and its client
-// area, below the menu bar, is olive from its left edge.
-std::optional<QPoint> FindClient(const QImage& shot) {
-  for (int y = 5; y < 100; ++y) {
-    if (shot.pixel(112, y) == kOlive && shot.pixel(200, y) == kOlive) return QPoint(110, y);
-  }
-  return std::nullopt;
-}
-
 // 'h', 'c' or '.' for each cell, read from the pixels: a piece is pale
-// yellow, and only the computer's carries red.
+// yellow and only the computer's carries red; '?' for anything else.
 QString ReadBoard(const QImage& shot, QPoint client) {
   QString board;
   for (int row = 1; row <= 9; ++row) {
@@ -60,25 +60,109 @@ QString ReadBoard(const QImage& shot, QPoint client) {
   return board;
 }
 
-void PointerClick(QPoint at) {
-  QProcess xdotool;
-  xdotool.start("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
-                            "click", "1"});
-  QVERIFY(xdotool.waitForFinished(5000));
-  QCOMPARE(xdotool.exitCode(), 0);
+// Every column three human pieces, three computer pieces, three empty.
+bool ValidPosition(const QString& board) {
+  const QStringList rows = board.split(' ');
+  if (rows.size() != 9) return false;
+  for (int column = 0; column < 3; ++column) {
+    int h = 0, c = 0, empty = 0;
+    for (const QString& row : rows) {
+      h += row[column] == 'h';
+      c += row[column] == 'c';
+      empty += row[column] == '.';
+    }
+    if (h != 3 || c != 3 || empty != 3) return false;
+  }
+  return true;
 }
 
-// Waits until the board read from the screen is no longer `before`.
-QString BoardAfter(const QString& before, QPoint client, QImage* shot = nullptr) {
-  QString board = before;
-  for (int i = 0; i < 100 && board == before; ++i) {
-    QTest::qWait(50);
-    const QImage image = Screenshot();
-    board = ReadBoard(image, client);
-    if (shot != nullptr) *shot = image;
+// The program, started as the user starts it, with its window found: it
+// stands at (110, 5), and its client area below the menu bar is olive from
+// its left edge.
+struct Game {
+  explicit Game(const QString& program, const QStringList& arguments = {},
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
   }
-  return board;
+  ~Game() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished(5000);
+    }
+  }
+  bool WaitForWindow() {
+    if (!process.waitForStarted(5000)) return false;
+    for (int i = 0; i < 400; ++i) {
+      QTest::qWait(50);
+      const QImage shot = Screenshot();
+      for (int y = 5; y < 100; ++y) {
+        if (shot.pixel(112, y) == kOlive && shot.pixel(200, y) == kOlive) {
+          client = QPoint(110, y);
+          if (ReadBoard(shot, client).contains('?')) break;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  QPoint Cell(int row, int column) const {
+    return client + QPoint(58 + 53 * (3 - column) + 26, 66 + 53 * (row - 1) + 26);
+  }
+  QPoint NewGameButton() const { return client + QPoint(320 + 68, 456 + 28); }
+  QPoint CloseButton() const { return client + QPoint(320 + 68, 528 + 16); }
+  QString Board() const { return ReadBoard(Screenshot(), client); }
+  // The board once it is no longer `before`, or `before` after 5 s.
+  QString BoardAfter(const QString& before) const {
+    QString board = before;
+    for (int i = 0; i < 100 && board == before; ++i) {
+      QTest::qWait(50);
+      board = Board();
+    }
+    return board;
+  }
+  // Resident memory of the program, in KiB.
+  long ResidentKiB() const {
+    QFile status(QString("/proc/%1/status").arg(process.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+  }
+
+  QProcess process;
+  QPoint client;
+};
+
+// The screen once two shots 50 ms apart agree, or after 2 s.
+QImage StillScreen() {
+  QImage last = Screenshot();
+  for (int i = 0; i < 40; ++i) {
+    QTest::qWait(50);
+    QImage next = Screenshot();
+    if (next == last) return next;
+    last = std::move(next);
+  }
+  return last;
 }
+
+// The bounding box of the pixels that differ between two screenshots, inside
+// `within`.
+QRect ChangedArea(const QImage& before, const QImage& after, const QRect& within) {
+  QRect changed;
+  const QRect area = within.intersected(before.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (before.pixel(x, y) != after.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    }
+  }
+  return changed;
+}
+
+// The pass box and the About box open in the middle of the screen.
+QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->geometry().center(); }
 
 }  // namespace
 
@@ -86,54 +170,222 @@ class X11Test : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { QVERIFY2(FakeInput().ok(), "no X display for XTest"); }
   void playedWithThePointer();
+  void survivesAnEventStorm();
+  void writesNothingToDisk();
 };
 
 void X11Test::playedWithThePointer() {
-  QProcess game;
-  game.setProcessChannelMode(QProcess::ForwardedChannels);
-  game.start(programPath, {});
-  QVERIFY2(game.waitForStarted(5000), qPrintable(programPath));
-
-  std::optional<QPoint> client;
-  QImage shot;
-  for (int i = 0; i < 200 && !client; ++i) {
-    QTest::qWait(50);
-    shot = Screenshot();
-    client = FindClient(shot);
-    if (client && ReadBoard(shot, *client).contains('?')) client.reset();
-  }
-  QVERIFY2(client.has_value(), "the window did not appear at (110, 5)");
+  FakeInput input;
+  Game game(programPath);
+  QVERIFY2(game.WaitForWindow(), "the window did not appear at (110, 5)");
+  const QImage shot = Screenshot();
   shot.save("x11-start.png");
-  QCOMPARE(ReadBoard(shot, *client), QString("ccc ccc ccc ... ... ... hhh hhh hhh"));
+  QCOMPARE(ReadBoard(shot, game.client), kStart);
   // The board's tiles are framed in black, two pixels between neighbours.
-  const QPoint board = *client + QPoint(58, 66);
+  const QPoint board = game.client + QPoint(58, 66);
   QCOMPARE(shot.pixel(board + QPoint(0, 200)), qRgb(0, 0, 0));
   QCOMPARE(shot.pixel(board + QPoint(52, 200)), qRgb(0, 0, 0));
   QCOMPARE(shot.pixel(board + QPoint(53, 200)), qRgb(0, 0, 0));
+  QCOMPARE(shot.pixel(board + QPoint(54, 200)), kBrown);
 
   // Before a game a click on a piece does nothing.
-  PointerClick(*client + QPoint(164 + 26, 384 + 26));
+  input.Click(game.Cell(7, 1));
   QTest::qWait(300);
-  QCOMPARE(ReadBoard(Screenshot(), *client), QString("ccc ccc ccc ... ... ... hhh hhh hhh"));
+  QCOMPARE(game.Board(), kStart);
 
   // 新規対局, then the human piece on row 7 of column 1: it steps to row 6,
   // and one computer piece answers from row 3 to row 4.
-  PointerClick(*client + QPoint(320 + 68, 456 + 28));
+  input.Click(game.NewGameButton());
   QTest::qWait(300);
-  PointerClick(*client + QPoint(164 + 26, 384 + 26));
-  const QString after = BoardAfter("ccc ccc ccc ... ... ... hhh hhh hhh", *client, &shot);
-  shot.save("x11-after-click.png");
+  input.Click(game.Cell(7, 1));
+  const QString after = game.BoardAfter(kStart);
+  Screenshot().save("x11-after-click.png");
   QVERIFY2(QRegularExpression("^ccc ccc (.cc|c.c|cc.) (c..|.c.|..c) ... ..h hh. hhh hhh$")
                .match(after)
                .hasMatch(),
            qPrintable(after));
 
   // 閉じる ends the program.
-  PointerClick(*client + QPoint(320 + 68, 528 + 16));
-  QVERIFY(game.waitForFinished(5000));
-  QCOMPARE(game.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(game.exitCode(), 0);
+  input.Click(game.CloseButton());
+  QVERIFY(game.process.waitForFinished(5000));
+  QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(game.process.exitCode(), 0);
+}
+
+// Thousands of real events: clicks and double clicks on every cell, the New
+// game button, the setting items of the menu, Enter and Esc for the pass
+// box, and clicks that arrive while a box is open. The program must still
+// be alive and sound afterwards, and hold no more memory than before.
+void X11Test::survivesAnEventStorm() {
+  FakeInput input;
+  Game game(programPath);
+  QVERIFY(game.WaitForWindow());
+  QRandomGenerator random(20261216);
+  const QPoint centre = ScreenCentre();
+  const auto closeAnyBox = [&] {
+    input.MoveTo(centre);
+    input.Press(random.bounded(2) == 0 ? FakeInput::Key::kReturn : FakeInput::Key::kEscape);
+  };
+  // The menu: ファイル, then ゲームレベル or 先手？後手？, then one of the two
+  // settings there. Each popup is found as the area of the screen it changed.
+  const QPoint fileMenu(110 + 24, (5 + game.client.y()) / 2);
+  const auto chooseSettingItem = [&] {
+    // Only a screen at rest tells the popup from moves still being made.
+    const QImage closed = StillScreen();
+    input.Click(fileMenu);
+    const QImage open = StillScreen();
+    const QRect popup = ChangedArea(closed, open, QRect(0, game.client.y(), 900, 700));
+    // Three items of some 20 pixels each; anything else is not the menu.
+    if (popup.height() < 45 || popup.height() > 120 || popup.width() > 300) {
+      input.Press(FakeInput::Key::kEscape);
+      return;
+    }
+    const int submenu = random.bounded(2);
+    const int itemHeight = popup.height() / 3;
+    input.Click(QPoint(popup.left() + 30, popup.top() + itemHeight * submenu + itemHeight / 2));
+    QTest::qWait(100);
+    const QRect sub = ChangedArea(open, StillScreen(), QRect(popup.right() + 1, 0, 900, 700));
+    if (sub.height() < 30 || sub.height() > 90 || sub.width() > 300) {
+      input.Press(FakeInput::Key::kEscape);
+      input.Press(FakeInput::Key::kEscape);
+      return;
+    }
+    const int choice = random.bounded(2);
+    input.Click(QPoint(sub.left() + 30, sub.top() + sub.height() / 2 * choice + sub.height() / 4));
+    QTest::qWait(60);
+  };
+  // The level panel shows when a level item was chosen and taken.
+  const QRect levelPanel(game.client + QPoint(288, 56), QSize(169, 41));
+  int levelChanges = 0;
+  const auto chooseSetting = [&] {
+    const QImage levelBefore = Screenshot().copy(levelPanel);
+    chooseSettingItem();
+    if (Screenshot().copy(levelPanel) != levelBefore) ++levelChanges;
+  };
+
+  // Warm up with one game's worth of clicks, then take the memory.
+  input.Click(game.NewGameButton());
+  for (int i = 0; i < 300; ++i) {
+    input.Click(game.Cell(random.bounded(2, 10), random.bounded(1, 4)));
+    if (i % 10 == 0) closeAnyBox();
+  }
+  closeAnyBox();
+  QTest::qWait(500);
+  const long before = game.ResidentKiB();
+  QVERIFY(before > 0);
+
+  constexpr int kEvents = 4000;
+  int clicks = 0, doubleClicks = 0, newGames = 0, settings = 0, boxKeys = 0;
+  for (int i = 0; i < kEvents; ++i) {
+    const int kind = random.bounded(100);
+    if (kind < 70) {
+      input.Click(game.Cell(random.bounded(1, 10), random.bounded(1, 4)));
+      ++clicks;
+    } else if (kind < 80) {
+      input.Click(game.Cell(random.bounded(1, 10), random.bounded(1, 4)), 2);
+      ++doubleClicks;
+    } else if (kind < 84) {
+      input.Click(game.NewGameButton());
+      ++newGames;
+    } else if (kind < 85) {
+      chooseSetting();
+      ++settings;
+    } else {
+      closeAnyBox();
+      ++boxKeys;
+    }
+    if (i % 200 == 0) {
+      QTest::qWait(20);
+      QVERIFY2(game.process.state() == QProcess::Running,
+               qPrintable(QString("the program ended in the storm, after event %1: %2 %3")
+                              .arg(i)
+                              .arg(game.process.exitStatus() == QProcess::NormalExit
+                                       ? "exit status"
+                                       : "crashed, signal")
+                              .arg(game.process.exitCode())));
+    }
+  }
+  for (int i = 0; i < 5; ++i) closeAnyBox();
+  QTest::qWait(1000);
+  QCOMPARE(game.process.state(), QProcess::Running);
+  const QImage shot = Screenshot();
+  shot.save("x11-after-storm.png");
+  const QString board = ReadBoard(shot, game.client);
+  QVERIFY2(ValidPosition(board), qPrintable(board));
+  const long after = game.ResidentKiB();
+  qInfo("storm: %d events (%d clicks, %d double clicks, %d new games, %d menu settings of "
+        "which %d changed the level, %d Enter/Esc), VmRSS %ld KiB before, %ld KiB after",
+        kEvents, clicks, doubleClicks, newGames, settings, levelChanges, boxKeys, before, after);
+  QVERIFY2(levelChanges > 0, "no menu choice reached the game");
+  // A sanitizer build holds freed memory back on purpose; leaks are its own
+  // checker's to find there.
+  if (!qEnvironmentVariableIsSet("KAVELIN_SANITIZED")) {
+    QVERIFY2(after - before < 4 * 1024, "VmRSS grew by 4 MiB or more in the storm");
+  }
+
+  input.Click(game.CloseButton());
+  QVERIFY(game.process.waitForFinished(5000));
+  QCOMPARE(game.process.exitCode(), 0);
+}
+
+// A short game under strace: the program must not open a file for writing,
+// nor create, rename or remove one, outside /dev.
+void X11Test::writesNothingToDisk() {
+  QTemporaryDir scratch;
+  QVERIFY(scratch.isValid());
+  const QString trace = scratch.filePath("trace");
+  // A desktop session gives every program a private runtime directory;
+  // without one the toolkit makes its own in /tmp before the program runs.
+  QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", runtime.path());
+  // LeakSanitizer cannot run under ptrace; in a sanitizer build it would
+  // fail the exit status for that alone.
+  environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+  FakeInput input;
+  Game game("strace", {"-f", "-qq", "-o", trace, "-e",
+                       "trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,"
+                       "unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,ftruncate,chmod,"
+                       "fchmodat",
+                       programPath},
+            environment);
+  QVERIFY(game.WaitForWindow());
+  input.Click(game.NewGameButton());
+  QTest::qWait(200);
+  for (int column = 1; column <= 3; ++column) {
+    const QString before = game.Board();
+    input.Click(game.Cell(7, column));
+    game.BoardAfter(before);
+  }
+  input.Click(game.CloseButton());
+  QVERIFY(game.process.waitForFinished(10000));
+  QCOMPARE(game.process.exitCode(), 0);
+
+  QFile log(trace);
+  QVERIFY(log.open(QIODevice::ReadOnly));
+  const QByteArray calls = log.readAll();
+  QVERIFY2(calls.contains("openat("), "strace saw no file opened at all");
+  QStringList writes;
+  const QRegularExpression path("\"([^\"]*)\"");
+  for (const QByteArray& line : calls.split('\n')) {
+    const QString call = QString::fromUtf8(line);
+    if (call.contains("= -1") || call.contains("ENOENT") || call.isEmpty()) continue;
+    const QString file = path.match(call).captured(1);
+    if (file.startsWith("/dev/")) continue;
+    const bool opensToWrite = call.contains(QRegularExpression("\\bopen(at2?)?\\(")) &&
+                              call.contains(QRegularExpression("O_WRONLY|O_RDWR|O_CREAT|O_TRUNC"));
+    const bool changesTheTree =
+        call.contains(QRegularExpression("\\b(creat|mkdir|mkdirat|rename|renameat2?|unlink|"
+                                         "unlinkat|link|linkat|symlink|symlinkat|truncate|"
+                                         "ftruncate|chmod|fchmodat)\\("));
+    if (opensToWrite || changesTheTree) writes.append(call.section(' ', 1));
+  }
+  QVERIFY2(writes.isEmpty(), qPrintable(writes.join('\n')));
+  QVERIFY(QDir(runtime.path()).isEmpty());
 }
 
 }  // namespace kavelin

@@ -1,0 +1,29 @@
+#pragma once
+
+// Real input on the X display, through the XTest extension: the server
+// handles it exactly as it handles a pointer and a keyboard.
+
+#include <QPoint>
+
+namespace kavelin::testing {
+
+class FakeInput {
+ public:
+  enum class Key { kReturn, kEscape };
+
+  FakeInput();
+  ~FakeInput();
+  FakeInput(const FakeInput&) = delete;
+  FakeInput& operator=(const FakeInput&) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+  void MoveTo(QPoint at);
+  // Left-button clicks at `at`; twice in a row makes a double click.
+  void Click(QPoint at, int times = 1);
+  void Press(Key key);
+
+ private:
+  void* display_;  // the Xlib Display, kept out of this header
+};
+
+}  // namespace kavelin::testing
