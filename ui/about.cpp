@@ -47,7 +47,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProgramIcon = new QLabel(Panel1);
   ProgramIcon->setObjectName("ProgramIcon");
   ProgramIcon->setGeometry(8, 8, 65, 57);
-  ProgramIcon->setPixmap(ProgramIconPixmap());
+  ProgramIcon->setPixmap(ProgramIconPixmap(devicePixelRatioF()));
   ProgramIcon->setScaledContents(true);
 
   ProductName = NewLabel(Panel1, "ProductName", "Kavelin", 27);
@@ -69,6 +69,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
+  // The screen it opens on may differ in pixel density from the last one.
+  ProgramIcon->setPixmap(ProgramIconPixmap(devicePixelRatioF()));
   QDialog::showEvent(event);
   CentreOnScreen(*this);
 }

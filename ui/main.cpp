@@ -5,7 +5,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include "core/board.h"
 #include "ui/about.h"
@@ -162,16 +164,15 @@ void TForm1::CreateControls() {
   // In creation order, which is also the stacking order: the board below
   // the human pictures, the computer pictures on top.
   lbl3 = NewLabel(client, "lbl3", QRect(80, 24, 17, 33), 27, "3");
-  imgBan = new Picture(BoardPixmap(), false, client);
+  imgBan = new Picture(QSize(159, 477), false, client);
   imgBan->setObjectName("imgBan");
   imgBan->move(58, 66);
   for (int side : {kHuman, kComputer}) {
-    const QPixmap piece = PiecePixmap(side);
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
         // Only the human pictures of rows 2..9 take clicks.
         const bool clickable = side == kHuman && row >= 2;
-        auto* picture = new Picture(piece, clickable, client);
+        auto* picture = new Picture(QSize(53, 53), clickable, client);
         picture->setObjectName(PieceName(side, row, column));
         picture->move(CellRect(row, column).topLeft());
         picture->setVisible(IsHomeRow(side, row));
@@ -217,6 +218,20 @@ void TForm1::CreateControls() {
 
   setTabOrder(BitBtn1, btnStart);
   BitBtn1->setFocus();
+  LoadPictures();
+}
+
+void TForm1::LoadPictures() {
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == picturesRatio_) return;
+  picturesRatio_ = ratio;
+  imgBan->setPixmap(BoardPixmap(ratio));
+  for (int side : {kHuman, kComputer}) {
+    const QPixmap piece = PiecePixmap(side, ratio);
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) pieces_[side][row][column]->setPixmap(piece);
+    }
+  }
 }
 
 void TForm1::FormCreate() {
@@ -331,6 +346,12 @@ void TForm1::FitOuterSize() {
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   FitOuterSize();
+  // Moved to a screen of another pixel density, the pictures are drawn
+  // again for it.
+  if (QWindow* window = windowHandle()) {
+    connect(window, &QWindow::screenChanged, this, &TForm1::LoadPictures, Qt::UniqueConnection);
+  }
+  LoadPictures();
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {

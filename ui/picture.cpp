@@ -5,10 +5,10 @@
 
 namespace kavelin {
 
-Picture::Picture(const QPixmap& pixmap, bool clickable, QWidget* parent)
-    : QWidget(parent), pixmap_(pixmap), clickable_(clickable) {
+Picture::Picture(QSize size, bool clickable, QWidget* parent)
+    : QWidget(parent), clickable_(clickable) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  resize(pixmap.deviceIndependentSize().toSize());
+  resize(size);
 }
 
 void Picture::setPixmap(const QPixmap& pixmap) {

@@ -13,7 +13,8 @@ class Picture : public QWidget {
   Q_OBJECT
 
  public:
-  Picture(const QPixmap& pixmap, bool clickable, QWidget* parent);
+  // `size` is the picture's natural size at 96 dpi; the pixmap comes later.
+  Picture(QSize size, bool clickable, QWidget* parent);
 
   const QPixmap& pixmap() const { return pixmap_; }
   void setPixmap(const QPixmap& pixmap);

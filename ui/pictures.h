@@ -1,16 +1,19 @@
 #pragma once
 
-// The window's pictures, made once and shared by every picture that shows
-// them.
+// The window's pictures at a device pixel ratio. At 1 they are the committed
+// 96-dpi files; at any other ratio they are drawn afresh on device pixels,
+// never stretched from those files.
 
 #include <QIcon>
 #include <QPixmap>
 
 namespace kavelin {
 
-QPixmap BoardPixmap();
-QPixmap PiecePixmap(int side);
-QPixmap ProgramIconPixmap();
+QPixmap BoardPixmap(qreal devicePixelRatio);
+QPixmap PiecePixmap(int side, qreal devicePixelRatio);
+// The icon as the About box shows it: the 32-pixel icon at that ratio.
+QPixmap ProgramIconPixmap(qreal devicePixelRatio);
+// The window icon, drawn at every size a desktop asks for.
 QIcon ProgramIcon();
 
 }  // namespace kavelin

@@ -21,6 +21,9 @@ class FakeInput {
   // Left-button clicks at `at`; twice in a row makes a double click.
   void Click(QPoint at, int times = 1);
   void Press(Key key);
+  // Replaces the X resources that programs read at start-up, such as
+  // "Xft.dpi:\t192\n"; empty removes them.
+  void SetResources(const char* resources);
 
  private:
   void* display_;  // the Xlib Display, kept out of this header

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "assets/artwork.h"
 #include "core/status_texts.h"
 #include "tests/support/position.h"
 #include "tests/support/scripted.h"
@@ -73,6 +74,7 @@ class MainWindowTest : public QObject {
   void controls_data();
   void controls();
   void pieces();
+  void picturesAtTheScreensDensity();
   void window();
   void textsFitTheirBoxes();
   void keyboardFocus();
@@ -223,6 +225,27 @@ void MainWindowTest::pieces() {
   QCOMPARE(w.form->PieceImage(kHuman, 7, 3)->pos(), QPoint(58, 384));
   QCOMPARE(w.form->PieceImage(kComputer, 1, 1)->pos(), QPoint(164, 66));
   QCOMPARE(w.ShownBoard(), kStart);
+}
+
+// At any scale the pictures are drawn for the screen's pixels; at 1 they are
+// the committed files themselves.
+void MainWindowTest::picturesAtTheScreensDensity() {
+  Window w;
+  const qreal ratio = w.form->devicePixelRatioF();
+  const auto expect = [ratio](const QPixmap& shown, const QString& file, const QImage& drawn) {
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    QImage expected = ratio == 1 ? QImage(file) : drawn;
+    expected.setDevicePixelRatio(ratio);
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
+  };
+  expect(w.form->imgBan->pixmap(), ":/board.png", art::DrawBoard(ratio));
+  expect(w.form->PieceImage(kHuman, 5, 2)->pixmap(), ":/human.png", art::DrawPiece(kHuman, ratio));
+  expect(w.form->PieceImage(kComputer, 4, 3)->pixmap(), ":/computer.png",
+         art::DrawPiece(kComputer, ratio));
+  // Whatever the scale, each picture covers its cell in the window's units.
+  QCOMPARE(w.form->imgBan->size(), QSize(159, 477));
+  QCOMPARE(w.form->PieceImage(kHuman, 5, 2)->size(), QSize(53, 53));
 }
 
 void MainWindowTest::window() {

@@ -10,9 +10,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "assets/artwork.h"
+#include "core/board.h"
 #include "tests/ui/fake_input.h"
 
 namespace kavelin {
@@ -30,25 +33,28 @@ const QString kStart = "ccc ccc ccc ... ... ... hhh hhh hhh";
 
 // The part of the screen where the window, its menus and its boxes open:
 // the window at (110, 5), the boxes in the middle of a 1280 × 1024 screen.
-QImage Screenshot() {
-  return QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 900, 700).toImage().convertToFormat(
-      QImage::Format_RGB32);
+QImage Screenshot(QSize area = QSize(900, 700)) {
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, 0, 0, area.width(), area.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 // 'h', 'c' or '.' for each cell, read from the pixels: a piece is pale
 // yellow and only the computer's carries red; '?' for anything else.
-QString ReadBoard(const QImage& shot, QPoint client) {
+// `client` is in device pixels, `scale` device pixels to the window's one.
+QString ReadBoard(const QImage& shot, QPoint client, int scale = 1) {
   QString board;
   for (int row = 1; row <= 9; ++row) {
     if (row > 1) board += ' ';
     for (int column = 3; column >= 1; --column) {
-      const QPoint cell = client + QPoint(58 + 53 * (3 - column), 66 + 53 * (row - 1));
+      const QPoint cell = client + scale * QPoint(58 + 53 * (3 - column), 66 + 53 * (row - 1));
       int piece = 0;
       int red = 0;
       int brown = 0;
       for (int y = 2; y < 51; ++y) {
         for (int x = 2; x < 51; ++x) {
-          const QRgb pixel = shot.pixel(cell + QPoint(x, y));
+          const QRgb pixel = shot.pixel(cell + scale * QPoint(x, y));
           piece += pixel == kPiece;
           red += pixel == kRed;
           brown += pixel == kBrown;
@@ -92,27 +98,31 @@ struct Game {
       process.waitForFinished(5000);
     }
   }
-  bool WaitForWindow() {
+  // `scale`: device pixels to one of the window's, as the program is told.
+  bool WaitForWindow(int windowScale = 1) {
+    scale = windowScale;
     if (!process.waitForStarted(5000)) return false;
     for (int i = 0; i < 400; ++i) {
       QTest::qWait(50);
-      const QImage shot = Screenshot();
-      for (int y = 5; y < 100; ++y) {
-        if (shot.pixel(112, y) == kOlive && shot.pixel(200, y) == kOlive) {
-          client = QPoint(110, y);
-          if (ReadBoard(shot, client).contains('?')) break;
+      const QImage shot = Shot();
+      for (int y = 5 * scale; y < 100 * scale; ++y) {
+        if (shot.pixel(112 * scale, y) == kOlive && shot.pixel(200 * scale, y) == kOlive) {
+          client = QPoint(110 * scale, y);
+          if (ReadBoard(shot, client, scale).contains('?')) break;
           return true;
         }
       }
     }
     return false;
   }
+  QImage Shot() const { return Screenshot(scale * QSize(900, 700)); }
+  QPoint InClient(QPoint at) const { return client + scale * at; }
   QPoint Cell(int row, int column) const {
-    return client + QPoint(58 + 53 * (3 - column) + 26, 66 + 53 * (row - 1) + 26);
+    return InClient(QPoint(58 + 53 * (3 - column) + 26, 66 + 53 * (row - 1) + 26));
   }
-  QPoint NewGameButton() const { return client + QPoint(320 + 68, 456 + 28); }
-  QPoint CloseButton() const { return client + QPoint(320 + 68, 528 + 16); }
-  QString Board() const { return ReadBoard(Screenshot(), client); }
+  QPoint NewGameButton() const { return InClient(QPoint(320 + 68, 456 + 28)); }
+  QPoint CloseButton() const { return InClient(QPoint(320 + 68, 528 + 16)); }
+  QString Board() const { return ReadBoard(Shot(), client, scale); }
   // The board once it is no longer `before`, or `before` after 5 s.
   QString BoardAfter(const QString& before) const {
     QString board = before;
@@ -133,7 +143,8 @@ struct Game {
   }
 
   QProcess process;
-  QPoint client;
+  QPoint client;  // in device pixels
+  int scale = 1;
 };
 
 // The screen once two shots 50 ms apart agree, or after 2 s.
@@ -172,6 +183,8 @@ class X11Test : public QObject {
  private slots:
   void initTestCase() { QVERIFY2(FakeInput().ok(), "no X display for XTest"); }
   void playedWithThePointer();
+  void sharpAtTwiceTheDensity_data();
+  void sharpAtTwiceTheDensity();
   void survivesAnEventStorm();
   void writesNothingToDisk();
 };
@@ -189,6 +202,14 @@ void X11Test::playedWithThePointer() {
   QCOMPARE(shot.pixel(board + QPoint(52, 200)), qRgb(0, 0, 0));
   QCOMPARE(shot.pixel(board + QPoint(53, 200)), qRgb(0, 0, 0));
   QCOMPARE(shot.pixel(board + QPoint(54, 200)), kBrown);
+  // At 96 dpi the window shows the committed pictures, pixel for pixel: the
+  // empty rows of the board, and a piece of each side.
+  QCOMPARE(shot.copy(QRect(board + QPoint(0, 3 * 53), QSize(159, 3 * 53))),
+           QImage(":/board.png").convertToFormat(QImage::Format_RGB32).copy(0, 3 * 53, 159, 3 * 53));
+  QCOMPARE(shot.copy(QRect(board + QPoint(106, 8 * 53), QSize(53, 53))),
+           QImage(":/human.png").convertToFormat(QImage::Format_RGB32));
+  QCOMPARE(shot.copy(QRect(board, QSize(53, 53))),
+           QImage(":/computer.png").convertToFormat(QImage::Format_RGB32));
 
   // Before a game a click on a piece does nothing.
   input.Click(game.Cell(7, 1));
@@ -212,6 +233,67 @@ void X11Test::playedWithThePointer() {
   QVERIFY(game.process.waitForFinished(5000));
   QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
   QCOMPARE(game.process.exitCode(), 0);
+}
+
+void X11Test::sharpAtTwiceTheDensity_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("QT_SCALE_FACTOR=2") << "QT_SCALE_FACTOR";
+  QTest::newRow("Xft.dpi 192") << "Xft.dpi";
+}
+
+// At twice the density the pictures are drawn on the device pixels: the
+// board's empty rows and the pieces are exactly what the drawing code makes
+// at 2, and the edge of each tile's frame is sharp, with no blended pixel.
+void X11Test::sharpAtTwiceTheDensity() {
+  QFETCH(QString, how);
+  if (QGuiApplication::primaryScreen()->size().height() < 1300) {
+    QSKIP("needs a screen of 1300 pixels or more in height");
+  }
+  FakeInput input;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("QT_SCALE_FACTOR");
+  if (how == "QT_SCALE_FACTOR") {
+    environment.insert("QT_SCALE_FACTOR", "2");
+  } else {
+    input.SetResources("Xft.dpi:\t192\n");
+  }
+  Game game(programPath, {}, environment);
+  const bool found = game.WaitForWindow(2);
+  input.SetResources("");
+  QVERIFY2(found, "the window did not appear at (220, 10)");
+  const QImage shot = game.Shot();
+  shot.save(QString("x11-at-2x-%1.png").arg(how));
+  QCOMPARE(ReadBoard(shot, game.client, 2), kStart);
+
+  const QPoint board = game.InClient(QPoint(58, 66));
+  const QImage drawn = art::DrawBoard(2).convertToFormat(QImage::Format_RGB32);
+  const QRect emptyRows(0, 2 * 3 * 53, 2 * 159, 2 * 3 * 53);
+  QCOMPARE(shot.copy(emptyRows.translated(board)), drawn.copy(emptyRows));
+  QCOMPARE(shot.copy(QRect(board + 2 * QPoint(106, 8 * 53), QSize(106, 106))),
+           art::DrawPiece(kHuman, 2).convertToFormat(QImage::Format_RGB32));
+  QCOMPARE(shot.copy(QRect(board, QSize(106, 106))),
+           art::DrawPiece(kComputer, 2).convertToFormat(QImage::Format_RGB32));
+  // One window pixel of black frame is two device pixels, then brown at once.
+  for (int y = emptyRows.top() + 4; y < emptyRows.bottom() - 4; ++y) {
+    if ((y / 2) % 53 < 2 || (y / 2) % 53 > 50) continue;  // a tile's top or bottom frame
+    QCOMPARE(shot.pixel(board + QPoint(0, y)), qRgb(0, 0, 0));
+    QCOMPARE(shot.pixel(board + QPoint(1, y)), qRgb(0, 0, 0));
+    QCOMPARE(shot.pixel(board + QPoint(2, y)), kBrown);
+  }
+  QSet<QRgb> colours;
+  const QImage rows = shot.copy(emptyRows.translated(board));
+  for (int y = 0; y < rows.height(); ++y) {
+    for (int x = 0; x < rows.width(); ++x) colours.insert(rows.pixel(x, y));
+  }
+  QCOMPARE(colours, (QSet<QRgb>{qRgb(0, 0, 0), kBrown}));
+  // The layout keeps its proportions: the turn panel is twice its size.
+  QVERIFY(shot.pixel(game.InClient(QPoint(304, 224)) + QPoint(4, 4)) == qRgb(255, 255, 0));
+  QVERIFY(shot.pixel(game.InClient(QPoint(304 + 137, 224 + 49)) - QPoint(4, 4)) ==
+          qRgb(255, 255, 0));
+  QVERIFY(shot.pixel(game.InClient(QPoint(304 + 137, 224 + 49)) + QPoint(4, 4)) == kOlive);
+
+  input.Click(game.CloseButton());
+  QVERIFY(game.process.waitForFinished(5000));
 }
 
 // Thousands of real events: clicks and double clicks on every cell, the New
