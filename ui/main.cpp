@@ -85,6 +85,15 @@ QString PieceName(int side, int row, int column) {
   return QString("img%1%2%3").arg(side).arg(row).arg(column);
 }
 
+// How a player reads the square and the piece: the column's digit as over
+// the board, the row's numeral as beside it, then the piece, "３七 歩".
+QString SpokenPiece(int side, int row, int column) {
+  static const char* const digits[kColumns] = {"１", "２", "３"};
+  static const char* const numerals[kRows] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  return QString("%1%2 %3").arg(digits[column - 1], numerals[row - 1],
+                                side == kHuman ? "歩" : "と");
+}
+
 }  // namespace
 
 TForm1::TForm1(ComputerPlayer& computer, QWidget* parent)
@@ -166,6 +175,7 @@ void TForm1::CreateControls() {
   lbl3 = NewLabel(client, "lbl3", QRect(80, 24, 17, 33), 27, "3");
   imgBan = new Picture(QSize(159, 477), false, client);
   imgBan->setObjectName("imgBan");
+  imgBan->setAccessibleName("盤");
   imgBan->move(58, 66);
   for (int side : {kHuman, kComputer}) {
     for (int row = 1; row <= kRows; ++row) {
@@ -174,6 +184,8 @@ void TForm1::CreateControls() {
         const bool clickable = side == kHuman && row >= 2;
         auto* picture = new Picture(QSize(53, 53), clickable, client);
         picture->setObjectName(PieceName(side, row, column));
+        picture->setAccessibleName(SpokenPiece(side, row, column));
+        picture->setAccessibleDescription(side == kHuman ? "あなたの駒" : "コンピュータの駒");
         picture->move(CellRect(row, column).topLeft());
         picture->setVisible(IsHomeRow(side, row));
         if (clickable) {
