@@ -11,7 +11,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build run test bench fuzz screenshot clean
+.PHONY: all deps build run test bench fuzz package screenshot clean
 
 all: build
 
@@ -47,6 +47,10 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 
 bench: build
 	$(BUILD)/bench/kavelin_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# A Debian package in build/package/.
+package: build
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 # The window in every state, on a display of its own, into build/screenshots/.
 screenshot: build
