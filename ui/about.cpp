@@ -47,19 +47,18 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProgramIcon = new QLabel(Panel1);
   ProgramIcon->setObjectName("ProgramIcon");
   ProgramIcon->setGeometry(8, 8, 65, 57);
-  ProgramIcon->setPixmap(ProgramIconPixmap(devicePixelRatioF()));
   ProgramIcon->setScaledContents(true);
 
   ProductName = NewLabel(Panel1, "ProductName", "Kavelin", 27);
   ProductName->setGeometry(88, 16, 161, 25);
 
+  // These two are sized to their text when the box first opens: measuring
+  // them now would load two font engines for a box that may never be shown.
   Version = NewLabel(Panel1, "Version", "Version 2.3", 16);
   Version->move(96, 48);
-  Version->adjustSize();
 
   Copyright = NewLabel(Panel1, "Copyright", "© 2026 Kavelin の作者たち", 21);
   Copyright->move(8, 80);
-  Copyright->adjustSize();
 
   OKButton = new QPushButton("OK", this);
   OKButton->setObjectName("OKButton");
@@ -69,6 +68,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
+  Version->adjustSize();
+  Copyright->adjustSize();
   // The screen it opens on may differ in pixel density from the last one.
   ProgramIcon->setPixmap(ProgramIconPixmap(devicePixelRatioF()));
   QDialog::showEvent(event);

@@ -100,7 +100,6 @@ TForm1::TForm1(ComputerPlayer& computer, QWidget* parent)
     : QMainWindow(parent), core_(*this, computer) {
   setObjectName("Form1");
   setWindowTitle("Kavelin  Ｖｅｒ ２．３");
-  setWindowIcon(ProgramIcon());
   CreateMenu();
   CreateControls();
   move(kDesignedPlace);
@@ -237,6 +236,7 @@ void TForm1::LoadPictures() {
   const qreal ratio = devicePixelRatioF();
   if (ratio == picturesRatio_) return;
   picturesRatio_ = ratio;
+  setWindowIcon(ProgramIcon(ratio));
   imgBan->setPixmap(BoardPixmap(ratio));
   for (int side : {kHuman, kComputer}) {
     const QPixmap piece = PiecePixmap(side, ratio);

@@ -34,11 +34,11 @@ QPixmap ProgramIconPixmap(qreal devicePixelRatio) {
   return OnDevicePixels(art::DrawIcon(size), devicePixelRatio);
 }
 
-QIcon ProgramIcon() {
+QIcon ProgramIcon(qreal devicePixelRatio) {
+  // Drawing is kept off the start-up path at 96 dpi: the 32-pixel icon is
+  // all a window manager needs, and the launcher's come from the icon theme.
   QIcon icon(QPixmap(":/icon.png"));
-  // The sizes a window manager asks for; the launcher's come from the
-  // installed icon theme.
-  for (int size : {16, 48, 64}) icon.addPixmap(QPixmap::fromImage(art::DrawIcon(size)));
+  if (!AtDesignScale(devicePixelRatio)) icon.addPixmap(ProgramIconPixmap(devicePixelRatio));
   return icon;
 }
 

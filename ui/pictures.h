@@ -13,7 +13,8 @@ QPixmap BoardPixmap(qreal devicePixelRatio);
 QPixmap PiecePixmap(int side, qreal devicePixelRatio);
 // The icon as the About box shows it: the 32-pixel icon at that ratio.
 QPixmap ProgramIconPixmap(qreal devicePixelRatio);
-// The window icon, drawn at every size a desktop asks for.
-QIcon ProgramIcon();
+// The window icon: the 32-pixel icon, and at other ratios that icon drawn
+// for the screen's pixels as well.
+QIcon ProgramIcon(qreal devicePixelRatio);
 
 }  // namespace kavelin

@@ -597,20 +597,16 @@ void MainWindowTest::aboutBox() {
   QCOMPARE(about.Panel1->frameShadow(), QFrame::Sunken);
   QCOMPARE(about.ProgramIcon->geometry(), QRect(8, 8, 65, 57));
   QVERIFY(about.ProgramIcon->hasScaledContents());
-  QCOMPARE(about.ProgramIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-           QImage(":/icon.png").convertToFormat(QImage::Format_ARGB32));
+
   QCOMPARE(about.ProductName->geometry(), QRect(88, 16, 161, 25));
   QCOMPARE(about.ProductName->text(), QString("Kavelin"));
   QCOMPARE(about.ProductName->font().pixelSize(), 27);
   QCOMPARE(about.Version->pos(), QPoint(96, 48));
   QCOMPARE(about.Version->text(), QString("Version 2.3"));
   QCOMPARE(about.Version->font().pixelSize(), 16);
-  QCOMPARE(about.Version->size(), about.Version->sizeHint());
   QCOMPARE(about.Copyright->pos(), QPoint(8, 80));
   QCOMPARE(about.Copyright->font().pixelSize(), 21);
   QVERIFY(!about.Copyright->text().isEmpty() && !about.Copyright->text().contains('\n'));
-  // One line that fits inside the panel.
-  QVERIFY(about.Copyright->geometry().right() < about.Panel1->contentsRect().right());
   QCOMPARE(about.OKButton->geometry(), QRect(111, 180, 75, 25));
   QCOMPARE(about.OKButton->text(), QString("OK"));
   QVERIFY(about.OKButton->isDefault());
@@ -622,6 +618,12 @@ void MainWindowTest::aboutBox() {
     QCOMPARE(box, &about);
     QCOMPARE(QApplication::activeModalWidget(), &about);
     centreSeen = box->frameGeometry().center();
+    QCOMPARE(about.ProgramIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(":/icon.png").convertToFormat(QImage::Format_ARGB32));
+    // Sized to their text; the notice is one line inside the panel.
+    QCOMPARE(about.Version->size(), about.Version->sizeHint());
+    QCOMPARE(about.Copyright->size(), about.Copyright->sizeHint());
+    QVERIFY(about.Copyright->geometry().right() < about.Panel1->contentsRect().right());
   };
   connect(&about, &QDialog::finished, this, [&](int code) { result = code; });
   w.form->About1->trigger();
