@@ -11,14 +11,6 @@
 namespace kavelin {
 namespace {
 
-class NoView final : public BoardView {
- public:
-  void ShowPiece(int, int, int) override {}
-  void HidePiece(int, int, int) override {}
-  void SetCaption(Control, std::string_view) override {}
-  void ShowMessage(std::string_view) override {}
-};
-
 // A game in progress: each side has jumps, steps and blocked pieces.
 //   column 1: human pieces on rows 5, 6, 9; computer pieces on rows 4, 2, 1
 //   column 2: human pieces on rows 7, 8, 9; computer pieces on rows 5, 3, 1

@@ -33,4 +33,13 @@ class BoardView {
   virtual void ShowMessage(std::string_view text) = 0;
 };
 
+// Shows nothing: for a game played with no window at all.
+class NoView final : public BoardView {
+ public:
+  void ShowPiece(int, int, int) override {}
+  void HidePiece(int, int, int) override {}
+  void SetCaption(Control, std::string_view) override {}
+  void ShowMessage(std::string_view) override {}
+};
+
 }  // namespace kavelin

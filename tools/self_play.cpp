@@ -10,14 +10,6 @@ class NoComputer final : public ComputerPlayer {
   void ChooseComMove(GameCore&) override {}
 };
 
-class NoView final : public BoardView {
- public:
-  void ShowPiece(int, int, int) override {}
-  void HidePiece(int, int, int) override {}
-  void SetCaption(Control, std::string_view) override {}
-  void ShowMessage(std::string_view) override {}
-};
-
 Square RandomHumanClick(const GameCore& core, RandomSource& random) {
   Square movable[kPieces];
   int count = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "computer/computer.h"
 #include "computer/random_source.h"
@@ -15,6 +17,17 @@ using testing::Picture;
 using testing::RecordingView;
 using testing::ScriptedRandom;
 using testing::SetPosition;
+
+// A game whose computer player draws from a `Random`.
+template <typename Random>
+struct ComputerGame {
+  template <typename... Arguments>
+  explicit ComputerGame(Arguments&&... arguments) : random(std::forward<Arguments>(arguments)...) {}
+  RecordingView view;
+  Random random;
+  Computer computer{random};
+  GameCore core{view, computer};
+};
 
 // The computer to move on the pictured board, its turn's tables filled.
 void ComputerToMove(GameCore& core, std::string_view picture, int level) {
@@ -33,12 +46,10 @@ int StepsAdvanced(const GameState& before, const GameState& after) {
 }
 
 TEST(ChooseComMoveTest, DrawsUntilAFlaggedSquareComesUpReseedingOnce) {
-  RecordingView view;
   // 0, the row-9 codes, an empty square, blocked pieces and a human piece come
   // first; none of them changes anything.
-  ScriptedRandom random({0, 9, 18, 27, 5, 1, 2, 16, 12});
-  Computer computer(random);
-  GameCore core(view, computer);
+  ComputerGame<ScriptedRandom> game(std::vector<int>{0, 9, 18, 27, 5, 1, 2, 16, 12});
+  auto& [view, random, computer, core] = game;
   ComputerToMove(core, testing::kStartPosition, 1);
   const GameState before = core.State();
 
@@ -54,10 +65,8 @@ TEST(ChooseComMoveTest, DrawsUntilAFlaggedSquareComesUpReseedingOnce) {
 }
 
 TEST(ChooseComMoveTest, Level1MovesEachMovablePieceAboutEquallyOften) {
-  RecordingView view;
-  SeededRandom random(7);
-  Computer computer(random);
-  GameCore core(view, computer);
+  ComputerGame<SeededRandom> game(7);
+  auto& [view, random, computer, core] = game;
   constexpr int kMoves = 9000;
   std::array<int, 10> moved{};
   for (int i = 0; i < kMoves; ++i) {
@@ -72,10 +81,8 @@ TEST(ChooseComMoveTest, Level1MovesEachMovablePieceAboutEquallyOften) {
 }
 
 TEST(ChooseComMoveTest, Level1EndsWithTheOnlyMovablePiece) {
-  RecordingView view;
-  SeededRandom random(11);
-  Computer computer(random);
-  GameCore core(view, computer);
+  ComputerGame<SeededRandom> game(11);
+  auto& [view, random, computer, core] = game;
   constexpr int kMoves = 2000;
   for (int i = 0; i < kMoves; ++i) {
     ComputerToMove(core, "hhc hhh hhh ..h ... ... cc. ccc ccc", 1);
@@ -86,10 +93,8 @@ TEST(ChooseComMoveTest, Level1EndsWithTheOnlyMovablePiece) {
 }
 
 TEST(ChooseComMoveTest, Level2MovesThePickInItsFirstPass) {
-  RecordingView view;
-  ScriptedRandom random({0, 1, 2, 3, 4, 5, 6, 7, 8});
-  Computer computer(random);
-  GameCore core(view, computer);
+  ComputerGame<ScriptedRandom> game(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8});
+  auto& [view, random, computer, core] = game;
   ComputerToMove(core, ".cc c.c hc. c.c hch c.h hh. .h. .hh", 2);
 
   computer.ChooseComMove(core);
@@ -103,10 +108,8 @@ TEST(ChooseComMoveTest, Level2MovesThePickInItsFirstPass) {
 }
 
 TEST(ChooseComMoveTest, DoesNothingWhenNoComputerPieceCanMove) {
-  RecordingView view;
-  ScriptedRandom random({3});
-  Computer computer(random);
-  GameCore core(view, computer);
+  ComputerGame<ScriptedRandom> game(std::vector<int>{3});
+  auto& [view, random, computer, core] = game;
   ComputerToMove(core, "hhh hhh hhh ... ... ... ccc ccc ccc", 1);
   computer.ChooseComMove(core);
   EXPECT_TRUE(view.Log().empty());

@@ -18,6 +18,7 @@
 
 #include "assets/artwork.h"
 #include "core/status_texts.h"
+#include "tests/support/invariants.h"
 #include "tests/support/position.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/modal_closer.h"
@@ -84,6 +85,7 @@ class MainWindowTest : public QObject {
   void refusedClicksDoNothing();
   void aClickMovesAndTheComputerAnswers();
   void aDoubleClickIsOneClick();
+  void randomEventsKeepTheWindowSound();
   void wholeGame_data();
   void wholeGame();
   void humanPass();
@@ -378,6 +380,65 @@ void MainWindowTest::aDoubleClickIsOneClick() {
   QTest::mouseDClick(w.form->windowHandle(), Qt::LeftButton, {}, w.CellCentre(8, 3));
   QCOMPARE(w.ShownBoard(), QString("ccc ccc c.c ... .c. h.. hhh .hh hhh"));
   QCOMPARE(computer.calls, 2);
+}
+
+// Thousands of events through the real widgets, with the game's invariant
+// checker after each: clicks and double clicks anywhere on the board and
+// around it, 新規対局, every setting item, the About box; pass boxes are
+// checked while open, then closed.
+void MainWindowTest::randomEventsKeepTheWindowSound() {
+  Window w(99);
+  testing::InvariantChecker checker;
+  ModalCloser closer;
+  QString problem;
+  closer.whileOpen = [&](QWidget* box) {
+    if (qobject_cast<QMessageBox*>(box) != nullptr && problem.isEmpty()) {
+      problem = QString::fromStdString(checker.Check(w.form->Game(), w.Showing(), true));
+    }
+  };
+  SeededRandom random(2026);
+  QAction* const settings[] = {w.form->NLevel1, w.form->NLevel2, w.form->NSente, w.form->NGote};
+  int moves = 0;
+  for (int i = 0; i < 3000 && problem.isEmpty(); ++i) {
+    const int kind = random.RandomBelow(100);
+    const GameState before = w.form->Game().State();
+    if (kind < 80) {
+      // Half the clicks go to a piece that can move, so that games get
+      // played; rows 0 and 10 and column 0 fall just off the board.
+      const QPoint piece = MovableHumanPiece(w.form->Game(), random);
+      const QPoint at = kind < 40 && piece.y() != 0
+                            ? w.CellCentre(piece.y(), piece.x())
+                            : w.CellCentre(random.RandomBelow(11), random.RandomBelow(4));
+      if (kind < 70) {
+        w.ClickAt(at);
+      } else {
+        QTest::mouseDClick(w.form->windowHandle(), Qt::LeftButton, {}, at);
+      }
+    } else if (kind < 86) {
+      checker.NewGame();
+      w.Click(w.form->btnStart);
+    } else if (kind < 98) {
+      checker.NewGame();
+      settings[random.RandomBelow(4)]->trigger();
+    } else {
+      w.form->About1->trigger();
+    }
+    moves += before.HumanSteps != w.form->Game().State().HumanSteps ? 1 : 0;
+    if (problem.isEmpty()) {
+      problem = QString::fromStdString(checker.Check(w.form->Game(), w.Showing()));
+    }
+    const bool level1 = w.form->Game().State().Level == 1;
+    const bool humanFirst = w.form->Game().State().YouFirst == 1;
+    if (problem.isEmpty() &&
+        (w.form->NLevel1->isChecked() != level1 || w.form->NLevel2->isChecked() == level1 ||
+         w.form->NSente->isChecked() != humanFirst || w.form->NGote->isChecked() == humanFirst ||
+         Caption(*w.form, "pnlLevel") != (level1 ? "レベル　１" : "レベル　２"))) {
+      problem = "the menu's check marks or pnlLevel disagree with the settings";
+    }
+    if (!problem.isEmpty()) problem += QString(" (after event %1)").arg(i);
+  }
+  QCOMPARE(problem, QString());
+  QVERIFY2(moves > 1000, qPrintable(QString("only %1 moves").arg(moves)));
 }
 
 void MainWindowTest::wholeGame_data() {

@@ -1,5 +1,6 @@
 #include "tests/ui/window_fixture.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include "tests/support/position.h"
@@ -54,6 +55,22 @@ QString Window::ShownBoard() const {
     }
   }
   return text;
+}
+
+Shown Window::Showing() const {
+  Shown shown;
+  for (int side : {kHuman, kComputer}) {
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        shown.pieces[side][row][column] = form->PieceImage(side, row, column)->isVisible();
+      }
+    }
+  }
+  shown.pnlShiko = form->pnlShiko->text().toStdString();
+  shown.lblTopass = form->lblTopass->text().toStdString();
+  shown.lblShohai = form->lblShohai->text().toStdString();
+  shown.lblMonitor = form->lblMonitor->text().toStdString();
+  return shown;
 }
 
 void Window::ShowPosition(const char* picture) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "computer/computer.h"
+#include "tests/support/invariants.h"
 #include "computer/random_source.h"
 #include "ui/about.h"
 #include "ui/main.h"
@@ -33,6 +34,8 @@ struct Window {
   QString ShownBoard() const;
   // Sets the counters to the pictured position and shows it.
   void ShowPosition(const char* picture);
+  // What the window shows, for the invariant checker.
+  Shown Showing() const;
 
   std::unique_ptr<SeededRandom> random;
   std::unique_ptr<Computer> computer;
