@@ -19,6 +19,12 @@ constexpr int kHuman = 1;     // 歩, starts on rows 7..9 and moves toward row 1
 constexpr int kComputer = 2;  // と, starts on rows 1..3 and moves toward row 9
 constexpr int kEmpty = 0;     // occupant of a free square
 
+// A square of the board, or none when row is 0.
+struct Square {
+  int row = 0;
+  int column = 0;
+};
+
 constexpr bool IsRow(int row) { return row >= 1 && row <= kRows; }
 constexpr bool IsColumn(int column) { return column >= 1 && column <= kColumns; }
 constexpr bool IsSide(int side) { return side == kHuman || side == kComputer; }

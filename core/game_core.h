@@ -4,6 +4,8 @@
 // turn cycle. It changes what is shown only through the BoardView it is given
 // and asks the ComputerPlayer for the computer's moves.
 
+#include <array>
+
 #include "core/board_view.h"
 #include "core/computer_player.h"
 #include "core/game_state.h"
@@ -29,6 +31,9 @@ class GameCore {
   int PieceOn(int side, int row, int column) const;
   // kHuman, kComputer or kEmpty.
   int Occupant(int row, int column) const;
+  // The squares of that side's pieces that can move now, top row first and
+  // then by column; returns how many of `squares` it filled.
+  int MovableSquares(int side, std::array<Square, kPieces>& squares) const;
 
   // Drops any game in progress, resets the counters and all 54 pictures to
   // the start position and hands over the first turn by YouFirst. Leaves

@@ -14,6 +14,16 @@ int GameCore::LandingRow(int side, int row, int column) const {
   return ahead;
 }
 
+int GameCore::MovableSquares(int side, std::array<Square, kPieces>& squares) const {
+  int count = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (LandingRow(side, row, column) != 0) squares[count++] = {row, column};
+    }
+  }
+  return count;
+}
+
 void GameCore::MovePiece(int side, int row, int destination, int column) {
   const int k = PieceOn(side, row, column);
   assert(k != 0 && IsRow(destination));

@@ -11,13 +11,8 @@ class NoComputer final : public ComputerPlayer {
 };
 
 Square RandomHumanClick(const GameCore& core, RandomSource& random) {
-  Square movable[kPieces];
-  int count = 0;
-  for (int row = 2; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      if (core.LandingRow(kHuman, row, column) != 0) movable[count++] = {row, column};
-    }
-  }
+  std::array<Square, kPieces> movable;
+  const int count = core.MovableSquares(kHuman, movable);
   return count == 0 ? Square{} : movable[random.RandomBelow(count)];
 }
 

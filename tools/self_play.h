@@ -13,11 +13,6 @@ enum class HumanStyle {
   kLevel2,  // the computer's level-2 evaluation from the human's seat
 };
 
-struct Square {
-  int row = 0;
-  int column = 0;
-};
-
 // The human piece to click, on a board where the human is to move; row 0
 // when none can move.
 Square ChooseHumanClick(const GameCore& core, HumanStyle style, RandomSource& random);

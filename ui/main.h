@@ -16,7 +16,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QScrollArea;
 
 namespace kavelin {
 

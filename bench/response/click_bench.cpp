@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,25 +56,6 @@ struct Result {
   int games = 0;
 };
 
-bool FindMovable(const GameCore& core, int& row, int& column, RandomSource& random) {
-  int movable[kPieces][2];
-  int count = 0;
-  for (int r = 2; r <= kRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      if (core.LandingRow(kHuman, r, c) != 0) {
-        movable[count][0] = r;
-        movable[count][1] = c;
-        ++count;
-      }
-    }
-  }
-  if (count == 0) return false;
-  const int pick = random.RandomBelow(count);
-  row = movable[pick][0];
-  column = movable[pick][1];
-  return true;
-}
-
 Result Measure(int level, int clicks) {
   ClockRandom random;
   Computer computer(random);
@@ -88,14 +70,15 @@ Result Measure(int level, int clicks) {
   Result result;
   SeededRandom chooser(static_cast<std::uint64_t>(level));
   while (static_cast<int>(result.milliseconds.size()) < clicks) {
-    int row = 0;
-    int column = 0;
-    if (form.Game().State().GameOn == 0 || !FindMovable(form.Game(), row, column, chooser)) {
+    std::array<Square, kPieces> movable;
+    const int count = form.Game().MovableSquares(kHuman, movable);
+    if (form.Game().State().GameOn == 0 || count == 0) {
       form.btnStartClick();
       ++result.games;
       QTest::qWait(20);
       continue;
     }
+    const auto [row, column] = movable[chooser.RandomBelow(count)];
     const QPoint at = form.client->mapTo(&form, QPoint(58 + 53 * (kColumns - column) + 26,
                                                        66 + 53 * (row - 1) + 26));
     // Nothing pending: the click starts from an idle loop.

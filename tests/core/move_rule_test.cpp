@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "core/game_core.h"
@@ -112,6 +113,13 @@ TEST_F(MoveTest, ComMoveTakesOnlyCodesThatTheTurnFlagged) {
 
 TEST_F(MoveTest, InTheStartPositionOnlyTheFrontRowsCanMove) {
   ASSERT_EQ(SetPosition(core.State(), testing::kStartPosition), "");
+  std::array<Square, kPieces> movable;
+  ASSERT_EQ(core.MovableSquares(kHuman, movable), 3);
+  ASSERT_EQ(core.MovableSquares(kComputer, movable), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(movable[i].row, 3);
+    EXPECT_EQ(movable[i].column, i + 1);
+  }
   core.SnapshotBan();
   core.FillMovable(kHuman);
   core.FillMovable(kComputer);

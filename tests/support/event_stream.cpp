@@ -1,5 +1,7 @@
 #include "tests/support/event_stream.h"
 
+#include <array>
+
 #include "core/status_texts.h"
 
 namespace kavelin::testing {
@@ -71,23 +73,12 @@ void EventStream::Click(std::uint32_t code) {
   ++counts_.clicks;
   int row = 0;
   int column = 0;
-  if (code % 2 == 0) {
-    int movable = 0;
-    int pick = -1;
-    for (int pass = 0; pass < 2 && row == 0; ++pass) {
-      for (int r = 2; r <= kRows && row == 0; ++r) {
-        for (int c = 1; c <= kColumns && row == 0; ++c) {
-          if (core_.LandingRow(kHuman, r, c) == 0) continue;
-          if (pass == 0) {
-            ++movable;
-          } else if (++pick == static_cast<int>((code / 2) % static_cast<std::uint32_t>(movable))) {
-            row = r;
-            column = c;
-          }
-        }
-      }
-      if (movable == 0) break;
-    }
+  std::array<Square, kPieces> movable;
+  const int count = core_.MovableSquares(kHuman, movable);
+  if (code % 2 == 0 && count > 0) {
+    const Square pick = movable[(code / 2) % static_cast<std::uint32_t>(count)];
+    row = pick.row;
+    column = pick.column;
   }
   if (row == 0) {
     const std::uint32_t square = (code / 2) % ((kRows + 2) * (kColumns + 2));

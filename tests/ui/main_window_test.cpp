@@ -1,6 +1,8 @@
 // The main window as a user meets it: its controls as laid out, clicks on the
 // real widgets, whole games, the pass box and the settings.
 
+#include <array>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
@@ -54,16 +56,13 @@ QString Status(TForm1& form) {
       .arg(form.Game().State().YourTurn);
 }
 
-// A human piece that can move, or row 0.
+// A human piece that can move, as (column, row), or row 0.
 QPoint MovableHumanPiece(const GameCore& core, SeededRandom& random) {
-  QList<QPoint> movable;
-  for (int row = 2; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      if (core.LandingRow(kHuman, row, column) != 0) movable.append(QPoint(column, row));
-    }
-  }
-  if (movable.isEmpty()) return QPoint(0, 0);
-  return movable[random.RandomBelow(static_cast<int>(movable.size()))];
+  std::array<Square, kPieces> movable;
+  const int count = core.MovableSquares(kHuman, movable);
+  if (count == 0) return QPoint(0, 0);
+  const Square pick = movable[random.RandomBelow(count)];
+  return QPoint(pick.column, pick.row);
 }
 
 }  // namespace
