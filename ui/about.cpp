@@ -1,6 +1,7 @@
 #include "ui/about.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -74,6 +75,15 @@ void TAboutBox::showEvent(QShowEvent* event) {
   ProgramIcon->setPixmap(ProgramIconPixmap(devicePixelRatioF()));
   QDialog::showEvent(event);
   CentreOnScreen(*this);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+  // A dialog takes Esc for Cancel, which this box does not have.
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace kavelin

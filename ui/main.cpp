@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -155,6 +156,10 @@ void TForm1::CreateControls() {
   scroller->setWidgetResizable(false);
   scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scroller->setFocusPolicy(Qt::NoFocus);
+  // The scroll bars' own menu would speak the toolkit's English; they
+  // scroll by the pointer and the wheel alone.
+  scroller->horizontalScrollBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+  scroller->verticalScrollBar()->setContextMenuPolicy(Qt::PreventContextMenu);
   QPalette olive = scroller->palette();
   olive.setColor(QPalette::Window, kOlive);
   scroller->setPalette(olive);
