@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/centre_on_screen.h"
 #include "ui/game_font.h"
 #include "ui/pictures.h"
+#include "ui/window_frame.h"
 
 namespace kavelin {
 namespace {
@@ -74,6 +74,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
   // The screen it opens on may differ in pixel density from the last one.
   ProgramIcon->setPixmap(ProgramIconPixmap(devicePixelRatioF()));
   QDialog::showEvent(event);
+  KeepFixedBoxOpen(*this);
   CentreOnScreen(*this);
 }
 

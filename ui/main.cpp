@@ -12,10 +12,10 @@
 
 #include "core/board.h"
 #include "ui/about.h"
-#include "ui/centre_on_screen.h"
 #include "ui/game_font.h"
 #include "ui/picture.h"
 #include "ui/pictures.h"
+#include "ui/window_frame.h"
 
 namespace kavelin {
 namespace {
@@ -105,6 +105,7 @@ TForm1::TForm1(ComputerPlayer& computer, QWidget* parent)
   CreateControls();
   move(kDesignedPlace);
   resize(kOuterWidth, kOuterHeight);
+  KeepOuterSize(*this, QSize(kOuterWidth, kOuterHeight));
   FormCreate();
 }
 
@@ -300,6 +301,7 @@ class MessageBox final : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
+    KeepFixedBoxOpen(*this);
     CentreOnScreen(*this);
   }
 };
@@ -351,34 +353,14 @@ void TForm1::About1Click() {
   if (AboutBox != nullptr) AboutBox->exec();
 }
 
-// The outer size counts the frame, which is known only once a window manager
-// has framed the window; until then the frame is taken as none.
-void TForm1::FitOuterSize() {
-  const QSize frame = frameGeometry().size() - geometry().size();
-  if (frame == fittedFrame_) return;
-  fittedFrame_ = frame;
-  resize(kOuterWidth - frame.width(), kOuterHeight - frame.height());
-}
-
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  FitOuterSize();
   // Moved to a screen of another pixel density, the pictures are drawn
   // again for it.
   if (QWindow* window = windowHandle()) {
     connect(window, &QWindow::screenChanged, this, &TForm1::LoadPictures, Qt::UniqueConnection);
   }
   LoadPictures();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  FitOuterSize();
-}
-
-void TForm1::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  FitOuterSize();
 }
 
 }  // namespace kavelin

@@ -82,8 +82,6 @@ class TForm1 : public QMainWindow, public BoardView {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateControls();
@@ -91,11 +89,9 @@ class TForm1 : public QMainWindow, public BoardView {
   // Sets every picture for the device pixel ratio of the window's screen.
   void LoadPictures();
   QLabel* StatusControl(Control control) const;
-  void FitOuterSize();
 
   // [side][row][column], counted from 1.
   std::array<std::array<std::array<Picture*, kColumns + 1>, kRows + 1>, 3> pieces_{};
-  QSize fittedFrame_;
   qreal picturesRatio_ = 0;
   GameCore core_;
 };
