@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -161,11 +163,21 @@ QMargins X11Frame(const X11Window& x) {
   return QMargins();
 }
 
-// The frame around `window` in its own units, asked for before the window is
-// mapped where need be. Zero off X11.
+// The frame the toolkit knows of, in the window's own units: the title bar
+// it draws itself on Wayland, the frame a window manager has put around a
+// mapped X11 window.
+QMargins KnownFrame(const QWidget& window) {
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// The frame around `window` in its own units, asked for before an X11
+// window is mapped where need be.
 QMargins ExpectedFrame(QWidget& window) {
   const std::optional<X11Window> x = OnX11(window);
-  if (!x) return QMargins();
+  if (!x) return KnownFrame(window);
   const QMargins device = X11Frame(*x);
   const qreal ratio = window.devicePixelRatioF();
   const auto scaled = [ratio](int pixels) { return static_cast<int>(std::lround(pixels / ratio)); };
@@ -219,10 +231,7 @@ class OuterSize final : public QObject {
       settled_ = true;
       return;
     }
-    const QRect outer = window_.frameGeometry();
-    const QRect inner = window_.geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins frame = KnownFrame(window_);
     if (frame.isNull()) return;
     settled_ = true;
     if (frame != fitted_) {
@@ -247,31 +256,24 @@ constexpr int kTitlePixels = 14;
 
 constexpr char kBoxStaysOpen[] = "boxStaysOpen";
 
-// The toolkit's title bar asks its window for the new state directly, so the
-// window's state, not the box's, tells of it.
 class BoxStaysOpen final : public QObject {
  public:
   BoxStaysOpen(QDialog& box, QWindow& window) : QObject(&box), box_(box) {
     setObjectName(kBoxStaysOpen);
+    // The title bar asks the window to minimise, and the toolkit never
+    // hears back from the compositor: only the window's own state tells.
     connect(&window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-      // After the change has run its course.
-      if (state == Qt::WindowMinimized || state == Qt::WindowMaximized) {
-        QTimer::singleShot(0, this, [this, state] { Restore(state); });
-      }
+      if (state == Qt::WindowMinimized) QTimer::singleShot(0, this, [this] { ShowAgain(); });
     });
   }
 
  private:
-  void Restore(Qt::WindowState state) {
+  // A minimised surface is the compositor's to bring back, and a modal box
+  // that stays away leaves its window blocked: shown afresh, the box is a
+  // new surface in front of its window. QWidget's own hide and show leave
+  // the box's modal loop running.
+  void ShowAgain() {
     if (!box_.isVisible()) return;
-    if (state == Qt::WindowMaximized) {
-      box_.windowHandle()->setWindowState(Qt::WindowNoState);
-      return;
-    }
-    // A minimised surface is the compositor's to bring back, and a modal box
-    // that stays away leaves its window blocked: shown afresh, the box is a
-    // new surface in front of its window. QWidget's own hide and show leave
-    // the box's modal loop running.
     box_.QWidget::setVisible(false);
     box_.QWidget::setVisible(true);
   }
@@ -297,19 +299,26 @@ void CentreOnScreen(QWidget& window) {
 
 void KeepFixedBoxOpen(QDialog& box) {
   if (!OnWayland()) return;
+  QWindow* window = box.windowHandle();
+  if (window == nullptr ||
+      box.findChild<QObject*>(kBoxStaysOpen, Qt::FindDirectChildrenOnly) != nullptr) {
+    return;
+  }
+  new BoxStaysOpen(box, *window);
   QFont titleFont = box.font();
   titleFont.setPixelSize(kTitlePixels);
   const int needed =
       QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 2 * kTitleBarButtons;
-  if (box.width() < needed) {
-    box.setMinimumWidth(needed);
-    box.resize(needed, box.height());
+  if (box.width() >= needed) return;
+  // A box laid out by its layout takes its width from it again and again,
+  // so the room goes into the layout.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0,
+                                  QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   }
-  QWindow* window = box.windowHandle();
-  if (window != nullptr &&
-      box.findChild<QObject*>(kBoxStaysOpen, Qt::FindDirectChildrenOnly) == nullptr) {
-    new BoxStaysOpen(box, *window);
-  }
+  box.setFixedWidth(needed);
 }
 
 }  // namespace kavelin

@@ -28,8 +28,9 @@ void CentreOnScreen(QWidget& window);
 // Fits a modal box of fixed size to the title bar the toolkit draws on
 // Wayland, which has minimise and maximise boxes the program cannot take
 // away: the box is made wide enough for its whole title between them, and
-// either box leaves it as it was, open in front of its window. Call it from
-// its showEvent, after the box has its size. Elsewhere this does nothing.
+// minimising it leaves it open in front of its window; being of fixed size,
+// it keeps its size when maximised. Call it from its showEvent, after the
+// box has its size. Elsewhere this does nothing.
 void KeepFixedBoxOpen(QDialog& box);
 
 }  // namespace kavelin

@@ -50,10 +50,14 @@ void FakeInput::Click(QPoint at, int times) {
 
 void FakeInput::Press(Key key, std::initializer_list<Key> held) {
   const auto code = [this](Key k) { return XKeysymToKeycode(X(display_), Sym(k)); };
+  // A key is let go a moment after it went down, as a finger does: a
+  // compositor that reads the X server's keys takes a press and a release
+  // of the same instant for the key's own repeat.
+  constexpr unsigned long kHeldMs = 15;
   for (Key k : held) XTestFakeKeyEvent(X(display_), code(k), True, CurrentTime);
   XTestFakeKeyEvent(X(display_), code(key), True, CurrentTime);
-  XTestFakeKeyEvent(X(display_), code(key), False, CurrentTime);
-  for (Key k : held) XTestFakeKeyEvent(X(display_), code(k), False, CurrentTime);
+  XTestFakeKeyEvent(X(display_), code(key), False, kHeldMs);
+  for (Key k : held) XTestFakeKeyEvent(X(display_), code(k), False, kHeldMs);
   XSync(X(display_), False);
 }
 

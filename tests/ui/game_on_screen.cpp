@@ -60,8 +60,13 @@ std::optional<QPoint> FindClientArea(const QImage& shot, int scale) {
 }
 
 Game::Game(const QString& program, const QStringList& arguments,
-           const QProcessEnvironment& environment) {
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
+           const QProcessEnvironment& environment, const QString& errorFile) {
+  if (errorFile.isEmpty()) {
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+  } else {
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    process.setStandardErrorFile(errorFile);
+  }
   process.setProcessEnvironment(environment);
   process.start(program, arguments);
 }

@@ -35,10 +35,12 @@ QString ReadBoard(const QImage& shot, QPoint client, int scale = 1);
 std::optional<QPoint> FindClientArea(const QImage& shot, int scale = 1);
 
 // The program, started as the user starts it, with its window found on the
-// screen.
+// screen. What it prints goes to the test's own output, or what it prints on
+// standard error to `errorFile` when one is given.
 struct Game {
   explicit Game(const QString& program, const QStringList& arguments = {},
-                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                const QString& errorFile = QString());
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
