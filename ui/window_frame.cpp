@@ -299,6 +299,9 @@ void CentreOnScreen(QWidget& window) {
 
 void KeepFixedBoxOpen(QDialog& box) {
   if (!OnWayland()) return;
+  // Maximised at an earlier opening, the box would ask to open maximised,
+  // and the compositor ends a client whose window then keeps a fixed size.
+  box.setWindowState(box.windowState() & ~Qt::WindowMaximized);
   QWindow* window = box.windowHandle();
   if (window == nullptr ||
       box.findChild<QObject*>(kBoxStaysOpen, Qt::FindDirectChildrenOnly) != nullptr) {

@@ -29,8 +29,9 @@ void CentreOnScreen(QWidget& window);
 // Wayland, which has minimise and maximise boxes the program cannot take
 // away: the box is made wide enough for its whole title between them, and
 // minimising it leaves it open in front of its window; being of fixed size,
-// it keeps its size when maximised. Call it from its showEvent, after the
-// box has its size. Elsewhere this does nothing.
+// it keeps its size when maximised, and opens again unmaximised. Call it
+// from its showEvent, after the box has its size. Elsewhere this does
+// nothing.
 void KeepFixedBoxOpen(QDialog& box);
 
 }  // namespace kavelin

@@ -341,6 +341,7 @@ void WaylandTest::playedWithPointerAndKeys() {
   input.Press(Key::kReturn);
   QVERIFY2(!aboutBoxShown(), "Enter did not close the About box");
 
+  // Maximised last time, it opens again as it was, and the program lives.
   box = openAboutBox();
   QVERIFY2(box, "the About box did not open again");
   input.Click(TitleBarButton(*box, 1));
@@ -432,16 +433,9 @@ int main(int argc, char** argv) {
     return kavelin::ShowPassBox(argc, argv);
   }
   QApplication application(argc, argv);
-  if (argc < 2) {
-    qCritical("usage: kavelin_wayland_tests PROGRAM [test options]");
-    return 2;
-  }
-  kavelin::programPath = QString::fromLocal8Bit(argv[1]);
   kavelin::selfPath = QCoreApplication::applicationFilePath();
-  // The program's path is ours; the rest goes to the test library.
-  argv[1] = argv[0];
   kavelin::WaylandTest test;
-  return QTest::qExec(&test, argc - 1, argv + 1);
+  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "wayland_test.moc"
