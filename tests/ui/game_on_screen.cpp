@@ -114,4 +114,14 @@ bool Game::EndsCleanly(int ms) {
          process.exitCode() == 0;
 }
 
+int RunWithProgram(QObject& test, int argc, char** argv, QString& program) {
+  if (argc < 2) {
+    qCritical("usage: %s PROGRAM [test options]", argv[0]);
+    return 2;
+  }
+  program = QString::fromLocal8Bit(argv[1]);
+  argv[1] = argv[0];
+  return QTest::qExec(&test, argc - 1, argv + 1);
+}
+
 }  // namespace kavelin::testing

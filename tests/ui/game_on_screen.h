@@ -5,6 +5,7 @@
 // the pixels, with the points a pointer clicks.
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -69,5 +70,9 @@ struct Game {
   QPoint client;  // in device pixels
   int scale = 1;
 };
+
+// Runs `test` from the command line of a test of the program, whose path
+// comes first and is kept in `program`; the rest goes to the test library.
+int RunWithProgram(QObject& test, int argc, char** argv, QString& program);
 
 }  // namespace kavelin::testing

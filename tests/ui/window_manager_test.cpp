@@ -98,6 +98,9 @@ void WindowManagerTest::initTestCase() {
   QVERIFY2(openbox_.waitForStarted(5000), "openbox did not start");
   XWindows x;
   QVERIFY2(x.PumpUntil([&] { return x.ManagerRuns(); }, 10000), "openbox does not manage the screen");
+  // In its first moments it places new windows as it likes.
+  QVERIFY2(x.PumpUntil([&] { return x.ManagerPlacesAsAsked(); }, 10000),
+           "openbox does not place windows where they ask to be");
 }
 
 void WindowManagerTest::cleanupTestCase() {
@@ -117,6 +120,7 @@ void WindowManagerTest::framedFromTheFirstFrame() {
   QVERIFY2(window != 0, "the window did not appear");
   Settle(x, 1000);
   const XWindows::History history = x.Of(window);
+  QVERIFY2(history.watchedFromItsFirstMap, "the watch came too late to see the first frame");
   QVERIFY(x.Frame(window).top() > 0);
   QCOMPARE(x.Outer(window), kDesignedFrame);
   QCOMPARE(history.sizeAtMap, x.Inner(window).size());
@@ -284,16 +288,10 @@ void WindowManagerTest::closing() {
 }  // namespace kavelin
 
 int main(int argc, char** argv) {
+  // A widget application: one test opens the real window in process.
   QApplication application(argc, argv);
-  if (argc < 2) {
-    qCritical("usage: kavelin_window_manager_tests PROGRAM [test options]");
-    return 2;
-  }
-  kavelin::programPath = QString::fromLocal8Bit(argv[1]);
-  // The program's path is ours; the rest goes to the test library.
-  argv[1] = argv[0];
   kavelin::WindowManagerTest test;
-  return QTest::qExec(&test, argc - 1, argv + 1);
+  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "window_manager_test.moc"

@@ -383,15 +383,8 @@ void X11Test::writesNothingToDisk() {
 
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
-  if (argc < 2) {
-    qCritical("usage: kavelin_x11_tests PROGRAM [test options]");
-    return 2;
-  }
-  kavelin::programPath = QString::fromLocal8Bit(argv[1]);
-  // The program's path is ours; the rest goes to the test library.
-  argv[1] = argv[0];
   kavelin::X11Test test;
-  return QTest::qExec(&test, argc - 1, argv + 1);
+  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "x11_test.moc"

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <thread>
@@ -60,7 +61,19 @@ void XWindows::Pump() {
         const XCreateWindowEvent& created = event.xcreatewindow;
         if (created.parent != root_ || created.override_redirect) break;
         XSelectInput(display, created.window, StructureNotifyMask | PropertyChangeMask);
-        windows_[created.window].size = QSize(created.width, created.height);
+        History& history = windows_[created.window];
+        history.size = QSize(created.width, created.height);
+        // A window mapped before its creation was taken in sends no map
+        // that the watch would see.
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, created.window, &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+          history.mapped = history.everMapped = true;
+          history.size = history.sizeAtMap = QSize(attributes.width, attributes.height);
+          history.placeAtMap = Inner(created.window).topLeft();
+        } else {
+          history.watchedFromItsFirstMap = true;
+        }
         break;
       }
       case ConfigureNotify: {
@@ -213,6 +226,27 @@ QStringList XWindows::Atoms(unsigned long window, const char* property) {
 bool XWindows::ManagerRuns() {
   const std::vector<unsigned long> check = Numbers(root_, "_NET_SUPPORTING_WM_CHECK");
   return check.size() == 1 && Numbers(check[0], "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+bool XWindows::ManagerPlacesAsAsked() {
+  Display* display = X(display_);
+  const QPoint asked(200, 150);
+  const Window probe = XCreateSimpleWindow(display, root_, asked.x(), asked.y(), 100, 80, 0, 0, 0);
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = asked.x();
+  hints.y = asked.y();
+  hints.width = 100;
+  hints.height = 80;
+  XSetWMNormalHints(display, probe, &hints);
+  XMapWindow(display, probe);
+  XSync(display, False);
+  // Framed where it asked: the frame's corner at the place asked for.
+  const bool placed = PumpUntil(
+      [&] { return !Frame(probe).isNull() && Outer(probe).topLeft() == asked; }, 2000);
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return placed;
 }
 
 void XWindows::Message(unsigned long window, const char* type, std::vector<long> data) {

@@ -23,6 +23,9 @@ class XWindows {
     QSize size;                // as the server has it now
     bool mapped = false;       // now
     bool everMapped = false;
+    // Whether the first map was seen, or the window was already on show
+    // when the watch took it in; the two below are from then.
+    bool watchedFromItsFirstMap = false;
     QSize sizeAtMap;           // at its first map
     QPoint placeAtMap;         // its inner corner on the screen then
     int resizesAfterMap = 0;   // size changes after the first map
@@ -58,8 +61,10 @@ class XWindows {
   QStringList Atoms(unsigned long window, const char* property);
   // The numbers in a 32-bit property, such as _MOTIF_WM_HINTS.
   std::vector<unsigned long> Numbers(unsigned long window, const char* property);
-  // Whether a window manager runs that answers for the screen.
+  // Whether a window manager runs that answers for the screen, and has got
+  // far enough in its start to put a new window where it asks to be.
   bool ManagerRuns();
+  bool ManagerPlacesAsAsked();
 
   // As a pager asks the window manager to.
   void SetMaximised(unsigned long window, bool maximised);
