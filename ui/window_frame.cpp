@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMargins>
-#include <QPointer>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
@@ -133,8 +132,10 @@ bool ManagerAnswersFrameRequests(const X11Window& x, xcb_get_property_cookie_t s
 // device pixels. A window not yet mapped has none until the manager is asked
 // for it; zero where nobody says.
 QMargins X11Frame(const X11Window& x) {
-  const xcb_get_property_cookie_t own = AskProperty(x, x.window, kFrameExtents, XCB_ATOM_CARDINAL, 4);
-  const xcb_get_property_cookie_t supported = AskProperty(x, x.root, kSupported, XCB_ATOM_ATOM, 1024);
+  const xcb_get_property_cookie_t own =
+      AskProperty(x, x.window, kFrameExtents, XCB_ATOM_CARDINAL, 4);
+  const xcb_get_property_cookie_t supported =
+      AskProperty(x, x.root, kSupported, XCB_ATOM_ATOM, 1024);
   const xcb_get_property_cookie_t check =
       AskProperty(x, x.root, kSupportingWmCheck, XCB_ATOM_WINDOW, 1);
   const std::optional<QMargins> known = FrameExtents(x, own);
@@ -249,8 +250,9 @@ class OuterSize final : public QObject {
 // ---- Fixed boxes on Wayland ----
 
 // The title bar the toolkit draws itself on Wayland keeps three boxes of
-// some 20 pixels at the right and centres the title on the whole width, so
-// the title needs that much room on either side.
+// some 20 pixels at the right and centres the title, in the application's
+// font at 14 pixels, on the whole width, so the title needs that much room
+// on either side.
 constexpr int kTitleBarButtons = 80;
 constexpr int kTitlePixels = 14;
 
@@ -308,7 +310,7 @@ void KeepFixedBoxOpen(QDialog& box) {
     return;
   }
   new BoxStaysOpen(box, *window);
-  QFont titleFont = box.font();
+  QFont titleFont = QGuiApplication::font();
   titleFont.setPixelSize(kTitlePixels);
   const int needed =
       QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 2 * kTitleBarButtons;

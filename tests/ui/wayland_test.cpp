@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
-#include <QMessageBox>
 #include <QPalette>
 #include <QProcess>
 #include <QRegularExpression>

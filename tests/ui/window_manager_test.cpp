@@ -6,7 +6,6 @@
 // first argument.
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -97,7 +96,8 @@ void WindowManagerTest::initTestCase() {
   openbox_.start("openbox", {"--sm-disable"});
   QVERIFY2(openbox_.waitForStarted(5000), "openbox did not start");
   XWindows x;
-  QVERIFY2(x.PumpUntil([&] { return x.ManagerRuns(); }, 10000), "openbox does not manage the screen");
+  QVERIFY2(x.PumpUntil([&] { return x.ManagerRuns(); }, 10000),
+           "openbox does not manage the screen");
   // In its first moments it places new windows as it likes.
   QVERIFY2(x.PumpUntil([&] { return x.ManagerPlacesAsAsked(); }, 10000),
            "openbox does not place windows where they ask to be");

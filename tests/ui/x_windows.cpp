@@ -166,7 +166,9 @@ XWindows::History XWindows::Of(unsigned long window) const {
   return found == windows_.end() ? History() : found->second;
 }
 
-unsigned long XWindows::AtomNamed(const char* name) { return XInternAtom(X(display_), name, False); }
+unsigned long XWindows::AtomNamed(const char* name) {
+  return XInternAtom(X(display_), name, False);
+}
 
 QString XWindows::Title(unsigned long window) {
   const Property name(X(display_), window, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"));
