@@ -17,6 +17,7 @@
 #include "computer/random_source.h"
 #include "core/game_core.h"
 #include "ui/about.h"
+#include "ui/board_cursor.h"
 #include "ui/main.h"
 
 namespace kavelin {
@@ -153,6 +154,14 @@ int main(int argc, char** argv) {
     const int computer[9] = {9, 8, 6, 9, 8, 7, 9, 8, 7};
     kavelin::SetPosition(form, human, computer);
     click(form, 3, 1);
+  });
+  // Played by keyboard: the board has the focus, its cursor on 3七.
+  ok &= kavelin::Scene(dir + "keyboard.png", {}, [](TForm1& form, TAboutBox&) {
+    form.btnStartClick();
+    form.activateWindow();
+    form.board->setFocus(Qt::TabFocusReason);
+    form.board->MoveCursor(7, 3);
+    kavelin::Settle();
   });
   ok &= kavelin::Scene(dir + "about.png", {}, [](TForm1& form, TAboutBox&) {
     form.btnStartClick();

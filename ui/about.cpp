@@ -61,6 +61,10 @@ TAboutBox::TAboutBox(QWidget* parent)
   Copyright = NewLabel(Panel1, "Copyright", "© 2026 Kavelin の作者たち", 21);
   Copyright->move(8, 80);
 
+  // A screen reader reads a dialog's title and only its longer texts; the
+  // description gives it all of them, in the order they stand.
+  setAccessibleDescription(ProductName->text() + "、" + Version->text() + "、" + Copyright->text());
+
   OKButton = new QPushButton("OK", this);
   OKButton->setObjectName("OKButton");
   OKButton->setGeometry(111, 180, 75, 25);

@@ -1,5 +1,6 @@
 #include "ui/main.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,9 +13,13 @@
 
 #include "core/board.h"
 #include "ui/about.h"
+#include "ui/board_accessibility.h"
+#include "ui/board_cursor.h"
+#include "ui/client_area.h"
 #include "ui/game_font.h"
 #include "ui/picture.h"
 #include "ui/pictures.h"
+#include "ui/screen_reader_notice.h"
 #include "ui/window_frame.h"
 
 namespace kavelin {
@@ -84,15 +89,6 @@ QRect CellRect(int row, int column) {
 
 QString PieceName(int side, int row, int column) {
   return QString("img%1%2%3").arg(side).arg(row).arg(column);
-}
-
-// How a player reads the square and the piece: the column's digit as over
-// the board, the row's numeral as beside it, then the piece, "３七 歩".
-QString SpokenPiece(int side, int row, int column) {
-  static const char* const digits[kColumns] = {"１", "２", "３"};
-  static const char* const numerals[kRows] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
-  return QString("%1%2 %3").arg(digits[column - 1], numerals[row - 1],
-                                side == kHuman ? "歩" : "と");
 }
 
 }  // namespace
@@ -166,7 +162,7 @@ void TForm1::CreateControls() {
   scroller->setPalette(olive);
   scroller->viewport()->setPalette(olive);
   scroller->viewport()->setAutoFillBackground(true);
-  client = new QWidget;
+  client = new ClientArea;
   client->setObjectName("client");
   client->setFixedSize(kClientExtent);
   client->setPalette(olive);
@@ -180,7 +176,6 @@ void TForm1::CreateControls() {
   lbl3 = NewLabel(client, "lbl3", QRect(80, 24, 17, 33), 27, "3");
   imgBan = new Picture(QSize(159, 477), false, client);
   imgBan->setObjectName("imgBan");
-  imgBan->setAccessibleName("盤");
   imgBan->move(58, 66);
   for (int side : {kHuman, kComputer}) {
     for (int row = 1; row <= kRows; ++row) {
@@ -189,8 +184,6 @@ void TForm1::CreateControls() {
         const bool clickable = side == kHuman && row >= 2;
         auto* picture = new Picture(QSize(53, 53), clickable, client);
         picture->setObjectName(PieceName(side, row, column));
-        picture->setAccessibleName(SpokenPiece(side, row, column));
-        picture->setAccessibleDescription(side == kHuman ? "あなたの駒" : "コンピュータの駒");
         picture->move(CellRect(row, column).topLeft());
         picture->setVisible(IsHomeRow(side, row));
         if (clickable) {
@@ -200,6 +193,17 @@ void TForm1::CreateControls() {
       }
     }
   }
+  // Above every picture, so its frame is drawn over them.
+  board = new BoardCursor([this](int row, int column) { return ShownOccupant(row, column); }, client);
+  board->move(58, 66);
+  // Enter on a square asks what a click on its human picture asks. Where
+  // that moves nothing, a screen reader says so, as a sighted player would
+  // see it.
+  connect(board, &BoardCursor::squarePressed, this, [this](int row, int column) {
+    const PieceArray before = core_.State().HumanSteps;
+    PieceImage(kHuman, row, column)->Press();
+    if (core_.State().HumanSteps == before) notice->Say("動かせません");
+  });
   lbl2 = NewLabel(client, "lbl2", QRect(128, 24, 17, 33), 27, "2");
   lbl1 = NewLabel(client, "lbl1", QRect(176, 24, 17, 33), 27, "1");
   const int rowLabelTops[kRows] = {80, 136, 192, 240, 296, 344, 400, 456, 504};
@@ -218,7 +222,7 @@ void TForm1::CreateControls() {
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setGeometry(320, 528, 137, 33);
   BitBtn1->setAutoDefault(false);
-  connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { Request([this] { close(); }); });
 
   btnStart = new QPushButton("新規対局", client);
   btnStart->setObjectName("btnStart");
@@ -233,7 +237,11 @@ void TForm1::CreateControls() {
   pnlLevel = NewPanel(client, "pnlLevel", QRect(288, 56, 169, 41), kPurple, GameFont(37), kAqua,
                       Qt::AlignLeft, "レベル　１");
 
+  notice = new ScreenReaderNotice(client);
+  board->SetNotice(notice);
+
   setTabOrder(BitBtn1, btnStart);
+  setTabOrder(btnStart, board);
   BitBtn1->setFocus();
   LoadPictures();
 }
@@ -263,11 +271,28 @@ Picture* TForm1::PieceImage(int side, int row, int column) const {
 }
 
 void TForm1::ShowPiece(int side, int row, int column) {
-  if (Picture* picture = PieceImage(side, row, column)) picture->setVisible(true);
+  Picture* picture = PieceImage(side, row, column);
+  if (picture == nullptr) return;
+  narration_.PieceShown(side, row, column);
+  if (!picture->isHidden()) return;
+  picture->setVisible(true);
+  NotifySquareChanged(board, row, column);
 }
 
 void TForm1::HidePiece(int side, int row, int column) {
-  if (Picture* picture = PieceImage(side, row, column)) picture->setVisible(false);
+  Picture* picture = PieceImage(side, row, column);
+  if (picture == nullptr) return;
+  narration_.PieceHidden(side, row, column);
+  if (picture->isHidden()) return;
+  picture->setVisible(false);
+  NotifySquareChanged(board, row, column);
+}
+
+int TForm1::ShownOccupant(int row, int column) const {
+  for (int side : {kHuman, kComputer}) {
+    if (!pieces_[side][row][column]->isHidden()) return side;
+  }
+  return kEmpty;
 }
 
 QLabel* TForm1::StatusControl(Control control) const {
@@ -282,7 +307,10 @@ QLabel* TForm1::StatusControl(Control control) const {
 }
 
 void TForm1::SetCaption(Control control, std::string_view text) {
-  if (QLabel* label = StatusControl(control)) label->setText(FromUtf8(text));
+  QLabel* label = StatusControl(control);
+  if (label == nullptr) return;
+  narration_.Caption(control, text);
+  label->setText(FromUtf8(text));
 }
 
 namespace {
@@ -310,47 +338,84 @@ class MessageBox final : public QMessageBox {
 
 void TForm1::ShowMessage(std::string_view text) {
   MessageBox box(this, FromUtf8(text));
+  // A screen reader reads the box as it opens and would cut short anything
+  // told just before, so the moves that led to it are read with the box.
+  box.setAccessibleDescription(QString::fromStdString(narration_.Take()));
   box.exec();
 }
 
-void TForm1::btnStartClick() { core_.GameStart(); }
+// Pointer, keys and a screen reader's press actions all come here. While a
+// modal box is open nothing is taken: the box holds the window, and a press
+// action would otherwise reach past it into a game, a setting or the close.
+// What the request changed is told to a screen reader once it is done.
+void TForm1::Request(const std::function<void()>& action) {
+  if (QApplication::activeModalWidget() != nullptr) {
+    // A setting's item toggled its own check mark as it was triggered; a
+    // refused one leaves the marks as the settings stand.
+    NLevel1->setChecked(core_.State().Level != 2);
+    NLevel2->setChecked(core_.State().Level == 2);
+    NSente->setChecked(core_.State().YouFirst == 1);
+    NGote->setChecked(core_.State().YouFirst != 1);
+    return;
+  }
+  action();
+  notice->Say(QString::fromStdString(narration_.Take()));
+}
 
-void TForm1::img1RCClick(int row, int column) { core_.PieceClick(row, column); }
+void TForm1::btnStartClick() {
+  Request([this] { core_.GameStart(); });
+}
+
+void TForm1::img1RCClick(int row, int column) {
+  Request([this, row, column] { core_.PieceClick(row, column); });
+}
 
 void TForm1::NLevel1Click() {
-  core_.State().Level = 1;
-  NLevel1->setChecked(true);
-  NLevel2->setChecked(false);
-  SetCaption(Control::pnlLevel, "レベル　１");
-  core_.GameStart();
+  Request([this] {
+    core_.State().Level = 1;
+    NLevel1->setChecked(true);
+    NLevel2->setChecked(false);
+    SetCaption(Control::pnlLevel, "レベル　１");
+    core_.GameStart();
+  });
 }
 
 void TForm1::NLevel2Click() {
-  core_.State().Level = 2;
-  NLevel1->setChecked(false);
-  NLevel2->setChecked(true);
-  SetCaption(Control::pnlLevel, "レベル　２");
-  core_.GameStart();
+  Request([this] {
+    core_.State().Level = 2;
+    NLevel1->setChecked(false);
+    NLevel2->setChecked(true);
+    SetCaption(Control::pnlLevel, "レベル　２");
+    core_.GameStart();
+  });
 }
 
 void TForm1::NSenteClick() {
-  core_.State().YouFirst = 1;
-  NSente->setChecked(true);
-  NGote->setChecked(false);
-  core_.GameStart();
+  Request([this] {
+    core_.State().YouFirst = 1;
+    NSente->setChecked(true);
+    NGote->setChecked(false);
+    core_.GameStart();
+  });
 }
 
 void TForm1::NGoteClick() {
-  core_.State().YouFirst = 0;
-  NSente->setChecked(false);
-  NGote->setChecked(true);
-  core_.GameStart();
+  Request([this] {
+    core_.State().YouFirst = 0;
+    NSente->setChecked(false);
+    NGote->setChecked(true);
+    core_.GameStart();
+  });
 }
 
-void TForm1::Exit1Click() { close(); }
+void TForm1::Exit1Click() {
+  Request([this] { close(); });
+}
 
 void TForm1::About1Click() {
-  if (AboutBox != nullptr) AboutBox->exec();
+  Request([this] {
+    if (AboutBox != nullptr) AboutBox->exec();
+  });
 }
 
 void TForm1::showEvent(QShowEvent* event) {

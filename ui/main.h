@@ -7,10 +7,12 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "core/board_view.h"
 #include "core/game_core.h"
+#include "ui/board_narration.h"
 
 class QAction;
 class QLabel;
@@ -19,7 +21,9 @@ class QPushButton;
 
 namespace kavelin {
 
+class BoardCursor;
 class Picture;
+class ScreenReaderNotice;
 class TAboutBox;
 
 class TForm1 : public QMainWindow, public BoardView {
@@ -61,6 +65,10 @@ class TForm1 : public QMainWindow, public BoardView {
   QLabel* lbl3;
   std::array<QLabel*, kRows + 1> Label{};  // Label1 .. Label9
   Picture* imgBan;
+  // The board's keyboard focus stop and cursor, over the pictures.
+  BoardCursor* board;
+  // What a screen reader is told of each request.
+  ScreenReaderNotice* notice;
   QLabel* lblMonitor;
   QLabel* lblShohai;
   QLabel* lblTopass;
@@ -89,10 +97,15 @@ class TForm1 : public QMainWindow, public BoardView {
   // Sets every picture for the device pixel ratio of the window's screen.
   void LoadPictures();
   QLabel* StatusControl(Control control) const;
+  // What the board shows on a square: kHuman, kComputer or kEmpty.
+  int ShownOccupant(int row, int column) const;
+  // Every request of the player goes through here.
+  void Request(const std::function<void()>& action);
 
   // [side][row][column], counted from 1.
   std::array<std::array<std::array<Picture*, kColumns + 1>, kRows + 1>, 3> pieces_{};
   qreal picturesRatio_ = 0;
+  Narration narration_;
   GameCore core_;
 };
 

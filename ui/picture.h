@@ -20,8 +20,8 @@ class Picture : public QWidget {
   void setPixmap(const QPixmap& pixmap);
   bool clickable() const { return clickable_; }
 
-  // The request a click makes, for assistive technology: only a clickable
-  // picture on show takes it. False when it was not taken.
+  // The request a click makes, for the keyboard and screen readers: only a
+  // clickable picture on show takes it. False when it was not taken.
   bool Press();
 
  signals:

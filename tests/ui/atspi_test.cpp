@@ -1,6 +1,7 @@
-// The program read and played from outside, the way a screen reader does:
-// over the AT-SPI accessibility bus of a live D-Bus session. Run under
-// xvfb-run and dbus-run-session; the program's path is the first argument.
+// The program played from outside by the press actions a screen reader
+// offers, over the AT-SPI accessibility bus of a live D-Bus session, where
+// the test with Orca plays by keys. Run under xvfb-run and dbus-run-session;
+// the program's path is the first argument.
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -13,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -167,28 +169,34 @@ void AtspiTest::readAndPlayedOverTheBus() {
   }
   QVERIFY2(application.has_value(), "the program never appeared on the accessibility bus");
 
-  // The board, the pieces on show by square and side, the status controls by
-  // their text, and the buttons.
-  for (const QString& name : {"盤", "３七 歩", "１九 歩", "２一 と", "３三 と", "レベル　１",
-                              "新規対局", "閉じる(C)"}) {
+  // The board's 27 squares by place and what stands there, in place of the
+  // pictures; the status controls by their text, and the buttons.
+  for (const QString& name : {"盤", "３七 歩", "１九 歩", "２一 と", "３三 と", "３六 空き",
+                              "レベル　１", "新規対局", "閉じる(C)"}) {
     QVERIFY2(Find(tree, name), qPrintable(name));
   }
-  QCOMPARE(Find(tree, "３七 歩")->role, QString("push button"));
-  QCOMPARE(Find(tree, "３三 と")->role, QString("graphic"));
+  QCOMPARE(Find(tree, "３七 歩")->role, QString("cell"));
+  QCOMPARE(Find(tree, "３六 空き")->role, QString("cell"));
+  QCOMPARE(std::count_if(tree.begin(), tree.end(),
+                         [](const Node& node) { return node.role == "cell"; }),
+           27);
+  QVERIFY(!Find(tree, "img173"));
   const quint32 onShow = (1u << kStateShowing) | (1u << kStateVisible);
-  QCOMPARE(reader.States(Find(tree, "３七 歩")->reference) & onShow, onShow);
-  QCOMPARE(reader.States(Find(tree, "３六 歩")->reference) & onShow, 0u);
+  QCOMPARE(reader.States(Find(tree, "３六 空き")->reference) & onShow, onShow);
 
-  // Played from outside: 新規対局, then the piece on ３七, which steps to ３六.
+  // Played from outside: 新規対局, then the square ３七, whose piece steps
+  // to ３六; the same two squares now read the other way round.
+  const Reference square37 = Find(tree, "３七 歩")->reference;
+  const Reference square36 = Find(tree, "３六 空き")->reference;
   QVERIFY(reader.Press(Find(tree, "新規対局")->reference));
   for (int i = 0; i < 50 && !Find(tree, "あなたの番です"); ++i) {
     QTest::qWait(100);
     tree = reader.Tree(*application);
   }
   QVERIFY2(Find(tree, "あなたの番です"), "the new game did not start");
-  QVERIFY(reader.Press(Find(tree, "３七 歩")->reference));
-  QTRY_COMPARE_WITH_TIMEOUT(reader.States(Find(tree, "３六 歩")->reference) & onShow, onShow, 5000);
-  QCOMPARE(reader.States(Find(tree, "３七 歩")->reference) & onShow, 0u);
+  QVERIFY(reader.Press(square37));
+  QTRY_COMPARE_WITH_TIMEOUT(reader.Name(square36), QString("３六 歩"), 5000);
+  QCOMPARE(reader.Name(square37), QString("３七 空き"));
 
   QVERIFY(reader.Press(Find(tree, "閉じる(C)")->reference));
   QVERIFY(game.waitForFinished(5000));

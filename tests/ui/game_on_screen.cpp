@@ -93,7 +93,9 @@ bool Game::WaitForWindow(int windowScale) {
 
 QString Game::BoardAfter(const QString& before) const {
   QString board = before;
-  for (int i = 0; i < 100 && board == before; ++i) {
+  // A compositor may show a frame half drawn; a square that reads as
+  // nothing is no answer yet.
+  for (int i = 0; i < 100 && (board == before || board.contains('?')); ++i) {
     QTest::qWait(50);
     board = Board();
   }

@@ -57,7 +57,8 @@ struct Game {
   QPoint NewGameButton() const { return InClient(QPoint(320 + 68, 456 + 28)); }
   QPoint CloseButton() const { return InClient(QPoint(320 + 68, 528 + 16)); }
   QString Board() const { return ReadBoard(Shot(), client, scale); }
-  // The board once it is no longer `before`, or `before` after 5 s.
+  // The board once it is no longer `before` and every square reads, or
+  // what it shows after 5 s.
   QString BoardAfter(const QString& before) const;
   // Resident memory of the program, in KiB.
   long ResidentKiB() const;

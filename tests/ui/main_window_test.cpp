@@ -4,7 +4,6 @@
 #include <array>
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -28,6 +27,7 @@
 #include "tests/ui/modal_closer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/about.h"
+#include "ui/board_cursor.h"
 #include "ui/main.h"
 #include "ui/picture.h"
 
@@ -100,7 +100,6 @@ class MainWindowTest : public QObject {
   void aboutBox();
   void aboutBoxKeys_data();
   void aboutBoxKeys();
-  void accessibility();
   void closing_data();
   void closing();
 };
@@ -306,6 +305,9 @@ void MainWindowTest::keyboardFocus() {
   QCOMPARE(QApplication::focusWidget(), w.form->BitBtn1);
   QTest::keyClick(w.form.get(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), w.form->btnStart);
+  // The board comes after the two buttons.
+  QTest::keyClick(w.form.get(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.form->board));
   QTest::keyClick(w.form.get(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), w.form->BitBtn1);
   QVERIFY(!w.form->BitBtn1->isDefault() && !w.form->BitBtn1->autoDefault());
@@ -768,79 +770,6 @@ void MainWindowTest::aboutBoxKeys() {
   QCOMPARE(openAfterKey, !closes);
   QCOMPARE(result, 1);
   QVERIFY(!w.about->isVisible());
-}
-
-namespace {
-
-// Every name in the accessibility tree below `iface`, depth first.
-void CollectNames(QAccessibleInterface* iface, QStringList& names) {
-  if (iface == nullptr) return;
-  names.append(iface->text(QAccessible::Name));
-  for (int i = 0; i < iface->childCount(); ++i) CollectNames(iface->child(i), names);
-}
-
-}  // namespace
-
-void MainWindowTest::accessibility() {
-  testing::ScriptedComputer computer({CellCode(3, 2)});
-  Window w(computer);
-  const auto of = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); };
-
-  // Before a game: the press action of a piece is refused like a click.
-  QAccessibleInterface* piece = of(w.form->PieceImage(kHuman, 7, 3));
-  QCOMPARE(piece->text(QAccessible::Name), QString("３七 歩"));
-  QCOMPARE(piece->text(QAccessible::Description), QString("あなたの駒"));
-  QCOMPARE(piece->role(), QAccessible::Button);
-  QCOMPARE(piece->actionInterface()->actionNames(),
-           QStringList{QAccessibleActionInterface::pressAction()});
-  piece->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  QCOMPARE(w.ShownBoard(), kStart);
-
-  // 新規対局 pressed by its action starts a game, the texts read as shown.
-  QAccessibleInterface* start = of(w.form->btnStart);
-  QCOMPARE(start->text(QAccessible::Name), QString("新規対局"));
-  start->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  // A button's press action clicks it as its animation ends.
-  QTRY_COMPARE(of(w.form->pnlShiko)->text(QAccessible::Name), Text(texts::kYourTurn));
-  QCOMPARE(of(w.form->lblMonitor)->text(QAccessible::Name), Text(texts::kMatch));
-  QCOMPARE(of(w.form->pnlLevel)->text(QAccessible::Name), QString("レベル　１"));
-  for (QLabel* status : {w.form->pnlShiko, w.form->lblMonitor, w.form->lblShohai,
-                         w.form->lblTopass, w.form->pnlLevel}) {
-    QVERIFY(status->accessibleName().isEmpty());  // no name hides the text
-    QCOMPARE(of(status)->role(), QAccessible::StaticText);
-  }
-  QCOMPARE(of(w.form->BitBtn1)->text(QAccessible::Name), QString("閉じる(C)"));
-
-  // The press action makes the same request as a click.
-  piece->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  QCOMPARE(w.ShownBoard(), QString("ccc ccc c.c .c. ... h.. .hh hhh hhh"));
-
-  // Pieces not on show are invisible to the reader and take no press; the
-  // computer's pieces, row 1 and the board are pictures with no action.
-  QAccessibleInterface* hidden = of(w.form->PieceImage(kHuman, 5, 1));
-  QVERIFY(hidden->state().invisible);
-  QVERIFY(piece->state().invisible);  // it has moved on to row 6
-  QVERIFY(!of(w.form->PieceImage(kHuman, 6, 3))->state().invisible);
-  hidden->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  QCOMPARE(w.ShownBoard(), QString("ccc ccc c.c .c. ... h.. .hh hhh hhh"));
-  for (QWidget* picture : {static_cast<QWidget*>(w.form->PieceImage(kComputer, 4, 2)),
-                           static_cast<QWidget*>(w.form->PieceImage(kHuman, 1, 1)),
-                           static_cast<QWidget*>(w.form->imgBan)}) {
-    QCOMPARE(of(picture)->role(), QAccessible::Graphic);
-    QVERIFY(of(picture)->actionInterface()->actionNames().isEmpty());
-  }
-  QCOMPARE(of(w.form->PieceImage(kComputer, 4, 2))->text(QAccessible::Name), QString("２四 と"));
-  QCOMPARE(of(w.form->PieceImage(kComputer, 4, 2))->text(QAccessible::Description),
-           QString("コンピュータの駒"));
-  QCOMPARE(of(w.form->imgBan)->text(QAccessible::Name), QString("盤"));
-
-  // All of it hangs in the window's tree.
-  QStringList names;
-  CollectNames(of(w.form.get()), names);
-  for (const QString& name : {"盤", "３七 歩", "１九 歩", "３一 と", "新規対局", "閉じる(C)",
-                              "あなたの番です", "勝負！！", "レベル　１"}) {
-    QVERIFY2(names.contains(name), qPrintable(name));
-  }
 }
 
 void MainWindowTest::closing_data() {
