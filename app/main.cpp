@@ -2,22 +2,20 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
-#include "app/display_check.h"
+#include "app/start_on_display.h"
 #include "computer/computer.h"
 #include "computer/random_source.h"
 #include "ui/about.h"
 #include "ui/main.h"
 
 int main(int, char** argv) {
-  if (!kavelin::DisplayReachable()) {
-    std::fputs("no display: set DISPLAY, or run under xvfb-run\n", stderr);
-    return 1;
-  }
   // The game takes no command-line options, not even the toolkit's own.
   int qtArgc = 1;
-  QApplication application(qtArgc, argv);
+  const auto application = kavelin::StartOnDisplay(qtArgc, argv);
+  // The desktop ties the windows to the menu entry and its icon by this
+  // name: the Wayland app id, and the X11 window class through the entry's
+  // StartupWMClass.
+  QGuiApplication::setDesktopFileName("org.kavelin.Kavelin");
 
   kavelin::ClockRandom random;
   kavelin::Computer computer(random);
@@ -26,5 +24,5 @@ int main(int, char** argv) {
   Form1.SetAboutBox(&AboutBox);
 
   Form1.show();
-  return application.exec();
+  return application->exec();
 }

@@ -1,12 +1,13 @@
 #include "ui/about.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/centre_on_screen.h"
 #include "ui/game_font.h"
 #include "ui/pictures.h"
+#include "ui/window_frame.h"
 
 namespace kavelin {
 namespace {
@@ -77,7 +78,17 @@ void TAboutBox::showEvent(QShowEvent* event) {
   // The screen it opens on may differ in pixel density from the last one.
   ProgramIcon->setPixmap(ProgramIconPixmap(devicePixelRatioF()));
   QDialog::showEvent(event);
+  KeepFixedBoxOpen(*this);
   CentreOnScreen(*this);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+  // A dialog takes Esc for Cancel, which this box does not have.
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace kavelin

@@ -1,7 +1,8 @@
 #pragma once
 
 // The About box: product name, version and rights notice beside the program
-// icon. Modal, centred on the screen each time it opens.
+// icon. Modal, centred on the screen each time it opens; it closes with OK,
+// Enter or its close box, and Esc leaves it open.
 
 #include <QDialog>
 
@@ -26,6 +27,7 @@ class TAboutBox : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace kavelin

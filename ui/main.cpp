@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -14,12 +15,12 @@
 #include "ui/about.h"
 #include "ui/board_accessibility.h"
 #include "ui/board_cursor.h"
-#include "ui/centre_on_screen.h"
 #include "ui/client_area.h"
 #include "ui/game_font.h"
 #include "ui/picture.h"
 #include "ui/pictures.h"
 #include "ui/screen_reader_notice.h"
+#include "ui/window_frame.h"
 
 namespace kavelin {
 namespace {
@@ -100,6 +101,7 @@ TForm1::TForm1(ComputerPlayer& computer, QWidget* parent)
   CreateControls();
   move(kDesignedPlace);
   resize(kOuterWidth, kOuterHeight);
+  KeepOuterSize(*this, QSize(kOuterWidth, kOuterHeight));
   FormCreate();
 }
 
@@ -151,6 +153,10 @@ void TForm1::CreateControls() {
   scroller->setWidgetResizable(false);
   scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scroller->setFocusPolicy(Qt::NoFocus);
+  // The scroll bars' own menu would speak the toolkit's English; they
+  // scroll by the pointer and the wheel alone.
+  scroller->horizontalScrollBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+  scroller->verticalScrollBar()->setContextMenuPolicy(Qt::PreventContextMenu);
   QPalette olive = scroller->palette();
   olive.setColor(QPalette::Window, kOlive);
   scroller->setPalette(olive);
@@ -323,6 +329,7 @@ class MessageBox final : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
+    KeepFixedBoxOpen(*this);
     CentreOnScreen(*this);
   }
 };
@@ -411,34 +418,14 @@ void TForm1::About1Click() {
   });
 }
 
-// The outer size counts the frame, which is known only once a window manager
-// has framed the window; until then the frame is taken as none.
-void TForm1::FitOuterSize() {
-  const QSize frame = frameGeometry().size() - geometry().size();
-  if (frame == fittedFrame_) return;
-  fittedFrame_ = frame;
-  resize(kOuterWidth - frame.width(), kOuterHeight - frame.height());
-}
-
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  FitOuterSize();
   // Moved to a screen of another pixel density, the pictures are drawn
   // again for it.
   if (QWindow* window = windowHandle()) {
     connect(window, &QWindow::screenChanged, this, &TForm1::LoadPictures, Qt::UniqueConnection);
   }
   LoadPictures();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  FitOuterSize();
-}
-
-void TForm1::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  FitOuterSize();
 }
 
 }  // namespace kavelin

@@ -90,8 +90,6 @@ class TForm1 : public QMainWindow, public BoardView {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateControls();
@@ -103,11 +101,9 @@ class TForm1 : public QMainWindow, public BoardView {
   int ShownOccupant(int row, int column) const;
   // Every request of the player goes through here.
   void Request(const std::function<void()>& action);
-  void FitOuterSize();
 
   // [side][row][column], counted from 1.
   std::array<std::array<std::array<Picture*, kColumns + 1>, kRows + 1>, 3> pieces_{};
-  QSize fittedFrame_;
   qreal picturesRatio_ = 0;
   Narration narration_;
   GameCore core_;

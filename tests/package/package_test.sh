@@ -26,6 +26,7 @@ for needed in libqt6widgets6 libqt6gui6 libc6 "fonts-ipafont-gothic | fonts-japa
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "Section is not games"
+[[ $(dpkg-deb -f "$deb" Recommends) == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x"
@@ -58,15 +59,19 @@ if command -v lintian >/dev/null 2>&1; then
     grep -E '^[EW]:' && fail "lintian"
 fi
 
-# Started from where the package put it, the window comes up.
+# Started from where the package put it, the window comes up, of the class
+# its desktop entry names.
 exe="$root/usr/games/kavelin"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
+[[ -n "$wm_class" ]] || fail "the desktop entry names no StartupWMClass"
 if ! timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
     "$1" & pid=$!
     found=1
-    timeout 20 xdotool search --sync --onlyvisible --name "^Kavelin  Ｖｅｒ ２．３$" >/dev/null && found=0
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Kavelin  Ｖｅｒ ２．３$" | head -n 1)
+    [[ -n "$window" ]] && xprop -id "$window" WM_CLASS | grep -q "\"$2\"\$" && found=0
     kill $pid; wait $pid 2>/dev/null
-    exit $found' _ "$exe"; then
-  fail "the installed program showed no window"
+    exit $found' _ "$exe" "$wm_class"; then
+  fail "the installed program showed no window of class $wm_class"
 fi
 
 rm -rf "$root"

@@ -12,6 +12,20 @@ namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
 
+KeySym Sym(FakeInput::Key key) {
+  switch (key) {
+    case FakeInput::Key::kReturn: return XK_Return;
+    case FakeInput::Key::kEscape: return XK_Escape;
+    case FakeInput::Key::kUp: return XK_Up;
+    case FakeInput::Key::kDown: return XK_Down;
+    case FakeInput::Key::kRight: return XK_Right;
+    case FakeInput::Key::kAlt: return XK_Alt_L;
+    case FakeInput::Key::kF4: return XK_F4;
+    case FakeInput::Key::kC: return XK_c;
+  }
+  return NoSymbol;
+}
+
 }  // namespace
 
 FakeInput::FakeInput() : display_(XOpenDisplay(nullptr)) {}
@@ -34,10 +48,16 @@ void FakeInput::Click(QPoint at, int times) {
   XSync(X(display_), False);
 }
 
-void FakeInput::Press(Key key) {
-  const KeyCode code = XKeysymToKeycode(X(display_), key == Key::kReturn ? XK_Return : XK_Escape);
-  XTestFakeKeyEvent(X(display_), code, True, CurrentTime);
-  XTestFakeKeyEvent(X(display_), code, False, CurrentTime);
+void FakeInput::Press(Key key, std::initializer_list<Key> held) {
+  const auto code = [this](Key k) { return XKeysymToKeycode(X(display_), Sym(k)); };
+  // A key is let go a moment after it went down, as a finger does: a
+  // compositor that reads the X server's keys takes a press and a release
+  // of the same instant for the key's own repeat.
+  constexpr unsigned long kHeldMs = 15;
+  for (Key k : held) XTestFakeKeyEvent(X(display_), code(k), True, CurrentTime);
+  XTestFakeKeyEvent(X(display_), code(key), True, CurrentTime);
+  XTestFakeKeyEvent(X(display_), code(key), False, kHeldMs);
+  for (Key k : held) XTestFakeKeyEvent(X(display_), code(k), False, kHeldMs);
   XSync(X(display_), False);
 }
 

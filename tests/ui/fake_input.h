@@ -5,11 +5,13 @@
 
 #include <QPoint>
 
+#include <initializer_list>
+
 namespace kavelin::testing {
 
 class FakeInput {
  public:
-  enum class Key { kReturn, kEscape };
+  enum class Key { kReturn, kEscape, kUp, kDown, kRight, kAlt, kF4, kC };
 
   FakeInput();
   ~FakeInput();
@@ -20,7 +22,9 @@ class FakeInput {
   void MoveTo(QPoint at);
   // Left-button clicks at `at`; twice in a row makes a double click.
   void Click(QPoint at, int times = 1);
-  void Press(Key key);
+  // Presses and releases `key` while the `held` keys are down; the Alt key
+  // pressed alone opens the menu bar.
+  void Press(Key key, std::initializer_list<Key> held = {});
   // Replaces the X resources that programs read at start-up, such as
   // "Xft.dpi:\t192\n"; empty removes them.
   void SetResources(const char* resources);

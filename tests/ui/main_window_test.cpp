@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "assets/artwork.h"
 #include "core/status_texts.h"
@@ -80,6 +82,7 @@ class MainWindowTest : public QObject {
   void textsFitTheirBoxes();
   void keyboardFocus();
   void resizingMovesNothing();
+  void scrollBarsOfferNoMenu();
   void clicksBeforeTheFirstGameDoNothing();
   void refusedClicksDoNothing();
   void aClickMovesAndTheComputerAnswers();
@@ -95,6 +98,8 @@ class MainWindowTest : public QObject {
   void settingItems();
   void menuByPointer();
   void aboutBox();
+  void aboutBoxKeys_data();
+  void aboutBoxKeys();
   void closing_data();
   void closing();
 };
@@ -329,6 +334,31 @@ void MainWindowTest::resizingMovesNothing() {
   QCOMPARE(w.form->client->pos(), QPoint(0, 0));
   QCOMPARE(w.form->imgBan->geometry(), board);
   QCOMPARE(w.form->client->size(), client);
+}
+
+// The scroll bars' own menu would be in the toolkit's English: a right
+// click on either offers nothing.
+void MainWindowTest::scrollBarsOfferNoMenu() {
+  Window w;
+  auto* scroller = qobject_cast<QScrollArea*>(w.form->centralWidget());
+  w.form->resize(300, 300);
+  QTRY_VERIFY(scroller->verticalScrollBar()->isVisible());
+  for (QScrollBar* bar : {scroller->verticalScrollBar(), scroller->horizontalScrollBar()}) {
+    QVERIFY(bar->isVisible());
+    QString offered;
+    // A menu that opens would wait for the user; it is read and shut.
+    QTimer::singleShot(200, this, [&offered] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (const QAction* action : menu->actions()) offered += action->text() + "; ";
+        menu->close();
+      }
+    });
+    const QPoint at = bar->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QCoreApplication::sendEvent(bar, &rightClick);
+    QTest::qWait(300);
+    QVERIFY2(offered.isEmpty(), qPrintable(offered));
+  }
 }
 
 void MainWindowTest::clicksBeforeTheFirstGameDoNothing() {
@@ -710,6 +740,36 @@ void MainWindowTest::aboutBox() {
   QCOMPARE(Status(*w.form), status);
   QCOMPARE(w.form->Game().State().HumanSteps, state.HumanSteps);
   QCOMPARE(w.form->Game().State().ComSteps, state.ComSteps);
+}
+
+void MainWindowTest::aboutBoxKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+  QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+}
+
+// Enter presses OK; Esc, which would be Cancel, leaves the box open.
+void MainWindowTest::aboutBoxKeys() {
+  QFETCH(int, key);
+  QFETCH(bool, closes);
+  Window w;
+  ModalCloser closer;
+  closer.closeBoxes = false;
+  bool openAfterKey = false;
+  int result = -1;
+  connect(w.about.get(), &QDialog::finished, this, [&](int code) { result = code; });
+  closer.whileOpen = [&](QWidget* box) {
+    QTest::keyClick(box, Qt::Key(key));
+    openAfterKey = box->isVisible();
+    if (openAfterKey) w.about->OKButton->click();
+  };
+  w.form->About1->trigger();
+  QCOMPARE(closer.boxes, 1);
+  QCOMPARE(openAfterKey, !closes);
+  QCOMPARE(result, 1);
+  QVERIFY(!w.about->isVisible());
 }
 
 void MainWindowTest::closing_data() {

@@ -17,6 +17,7 @@
 #include "assets/artwork.h"
 #include "core/board.h"
 #include "tests/ui/fake_input.h"
+#include "tests/ui/game_on_screen.h"
 
 namespace kavelin {
 namespace {
@@ -25,46 +26,15 @@ using testing::FakeInput;
 
 QString programPath;
 
-const QRgb kOlive = qRgb(128, 128, 0);
-const QRgb kBrown = qRgb(128, 64, 0);
-const QRgb kPiece = qRgb(255, 255, 128);
-const QRgb kRed = qRgb(255, 0, 0);
-const QString kStart = "ccc ccc ccc ... ... ... hhh hhh hhh";
-
+using testing::Game;
+using testing::kBrown;
+using testing::kOlive;
+using testing::ReadBoard;
+using testing::Screenshot;
+const QString kStart = testing::kStartBoard;
 // The part of the screen where the window, its menus and its boxes open:
 // the window at (110, 5), the boxes in the middle of a 1280 × 1024 screen.
-QImage Screenshot(QSize area = QSize(900, 700)) {
-  return QGuiApplication::primaryScreen()
-      ->grabWindow(0, 0, 0, area.width(), area.height())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
-
-// 'h', 'c' or '.' for each cell, read from the pixels: a piece is pale
-// yellow and only the computer's carries red; '?' for anything else.
-// `client` is in device pixels, `scale` device pixels to the window's one.
-QString ReadBoard(const QImage& shot, QPoint client, int scale = 1) {
-  QString board;
-  for (int row = 1; row <= 9; ++row) {
-    if (row > 1) board += ' ';
-    for (int column = 3; column >= 1; --column) {
-      const QPoint cell = client + scale * QPoint(58 + 53 * (3 - column), 66 + 53 * (row - 1));
-      int piece = 0;
-      int red = 0;
-      int brown = 0;
-      for (int y = 2; y < 51; ++y) {
-        for (int x = 2; x < 51; ++x) {
-          const QRgb pixel = shot.pixel(cell + scale * QPoint(x, y));
-          piece += pixel == kPiece;
-          red += pixel == kRed;
-          brown += pixel == kBrown;
-        }
-      }
-      board += piece > 500 ? (red > 10 ? 'c' : 'h') : (brown > 2000 ? '.' : '?');
-    }
-  }
-  return board;
-}
+const QSize kArea(900, 700);
 
 // Every column three human pieces, three computer pieces, three empty.
 bool ValidPosition(const QString& board) {
@@ -82,77 +52,12 @@ bool ValidPosition(const QString& board) {
   return true;
 }
 
-// The program, started as the user starts it, with its window found: it
-// stands at (110, 5), and its client area below the menu bar is olive from
-// its left edge.
-struct Game {
-  explicit Game(const QString& program, const QStringList& arguments = {},
-                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-  }
-  ~Game() {
-    if (process.state() != QProcess::NotRunning) {
-      process.kill();
-      process.waitForFinished(5000);
-    }
-  }
-  // `scale`: device pixels to one of the window's, as the program is told.
-  bool WaitForWindow(int windowScale = 1) {
-    scale = windowScale;
-    if (!process.waitForStarted(5000)) return false;
-    for (int i = 0; i < 400; ++i) {
-      QTest::qWait(50);
-      const QImage shot = Shot();
-      for (int y = 5 * scale; y < 100 * scale; ++y) {
-        if (shot.pixel(112 * scale, y) == kOlive && shot.pixel(200 * scale, y) == kOlive) {
-          client = QPoint(110 * scale, y);
-          if (ReadBoard(shot, client, scale).contains('?')) break;
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-  QImage Shot() const { return Screenshot(scale * QSize(900, 700)); }
-  QPoint InClient(QPoint at) const { return client + scale * at; }
-  QPoint Cell(int row, int column) const {
-    return InClient(QPoint(58 + 53 * (3 - column) + 26, 66 + 53 * (row - 1) + 26));
-  }
-  QPoint NewGameButton() const { return InClient(QPoint(320 + 68, 456 + 28)); }
-  QPoint CloseButton() const { return InClient(QPoint(320 + 68, 528 + 16)); }
-  QString Board() const { return ReadBoard(Shot(), client, scale); }
-  // The board once it is no longer `before`, or `before` after 5 s.
-  QString BoardAfter(const QString& before) const {
-    QString board = before;
-    for (int i = 0; i < 100 && board == before; ++i) {
-      QTest::qWait(50);
-      board = Board();
-    }
-    return board;
-  }
-  // Resident memory of the program, in KiB.
-  long ResidentKiB() const {
-    QFile status(QString("/proc/%1/status").arg(process.processId()));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-      if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-  }
-
-  QProcess process;
-  QPoint client;  // in device pixels
-  int scale = 1;
-};
-
 // The screen once two shots 50 ms apart agree, or after 2 s.
 QImage StillScreen() {
-  QImage last = Screenshot();
+  QImage last = Screenshot(kArea);
   for (int i = 0; i < 40; ++i) {
     QTest::qWait(50);
-    QImage next = Screenshot();
+    QImage next = Screenshot(kArea);
     if (next == last) return next;
     last = std::move(next);
   }
@@ -192,8 +97,11 @@ class X11Test : public QObject {
 void X11Test::playedWithThePointer() {
   FakeInput input;
   Game game(programPath);
-  QVERIFY2(game.WaitForWindow(), "the window did not appear at (110, 5)");
-  const QImage shot = Screenshot();
+  QVERIFY2(game.WaitForWindow(), "the window did not appear");
+  // Where it was designed to stand, with no window manager to frame it.
+  QCOMPARE(game.client.x(), 110);
+  QVERIFY(game.client.y() > 5 && game.client.y() < 60);
+  const QImage shot = Screenshot(kArea);
   shot.save("x11-start.png");
   QCOMPARE(ReadBoard(shot, game.client), kStart);
   // The board's tiles are framed in black, two pixels between neighbours.
@@ -222,7 +130,7 @@ void X11Test::playedWithThePointer() {
   QTest::qWait(300);
   input.Click(game.Cell(7, 1));
   const QString after = game.BoardAfter(kStart);
-  Screenshot().save("x11-after-click.png");
+  Screenshot(kArea).save("x11-after-click.png");
   QVERIFY2(QRegularExpression("^ccc ccc (.cc|c.c|cc.) (c..|.c.|..c) ... ..h hh. hhh hhh$")
                .match(after)
                .hasMatch(),
@@ -260,7 +168,8 @@ void X11Test::sharpAtTwiceTheDensity() {
   Game game(programPath, {}, environment);
   const bool found = game.WaitForWindow(2);
   input.SetResources("");
-  QVERIFY2(found, "the window did not appear at (220, 10)");
+  QVERIFY2(found, "the window did not appear");
+  QCOMPARE(game.client.x(), 220);
   const QImage shot = game.Shot();
   shot.save(QString("x11-at-2x-%1.png").arg(how));
   QCOMPARE(ReadBoard(shot, game.client, 2), kStart);
@@ -342,9 +251,9 @@ void X11Test::survivesAnEventStorm() {
   const QRect levelPanel(game.client + QPoint(288, 56), QSize(169, 41));
   int levelChanges = 0;
   const auto chooseSetting = [&] {
-    const QImage levelBefore = Screenshot().copy(levelPanel);
+    const QImage levelBefore = Screenshot(kArea).copy(levelPanel);
     chooseSettingItem();
-    if (Screenshot().copy(levelPanel) != levelBefore) ++levelChanges;
+    if (Screenshot(kArea).copy(levelPanel) != levelBefore) ++levelChanges;
   };
 
   // Warm up with one game's worth of clicks, then take the memory.
@@ -392,7 +301,7 @@ void X11Test::survivesAnEventStorm() {
   for (int i = 0; i < 5; ++i) closeAnyBox();
   QTest::qWait(1000);
   QCOMPARE(game.process.state(), QProcess::Running);
-  const QImage shot = Screenshot();
+  const QImage shot = Screenshot(kArea);
   shot.save("x11-after-storm.png");
   const QString board = ReadBoard(shot, game.client);
   QVERIFY2(ValidPosition(board), qPrintable(board));
@@ -474,15 +383,8 @@ void X11Test::writesNothingToDisk() {
 
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
-  if (argc < 2) {
-    qCritical("usage: kavelin_x11_tests PROGRAM [test options]");
-    return 2;
-  }
-  kavelin::programPath = QString::fromLocal8Bit(argv[1]);
-  // The program's path is ours; the rest goes to the test library.
-  argv[1] = argv[0];
   kavelin::X11Test test;
-  return QTest::qExec(&test, argc - 1, argv + 1);
+  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "x11_test.moc"

@@ -1,0 +1,440 @@
+// The program on Wayland, natively, under weston, a real compositor that
+// the test starts and ends itself: on its headless backend, with no X server
+// at all, and on its X11 backend inside the test's Xvfb, where XTest input
+// reaches the program as a pointer and a keyboard do and the Xvfb's screen
+// is the compositor's. Run under xvfb-run; the program's path is the first
+// argument.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "core/board.h"
+#include "tests/support/scripted.h"
+#include "tests/ui/fake_input.h"
+#include "tests/ui/game_on_screen.h"
+#include "tests/ui/modal_closer.h"
+#include "tests/ui/window_fixture.h"
+
+namespace kavelin {
+namespace {
+
+using testing::FakeInput;
+using testing::Game;
+using Key = FakeInput::Key;
+
+QString programPath;
+QString selfPath;
+
+constexpr char kSocket[] = "kavelin-test";
+const QSize kAboutBox(309, 213);
+
+// weston with a runtime directory of its own.
+class Weston {
+ public:
+  enum class Backend { kHeadless, kX11 };
+
+  explicit Weston(Backend backend, bool xwayland = false) {
+    QFile::setPermissions(runtime_.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList arguments = {backend == Backend::kHeadless ? "--backend=headless-backend.so"
+                                                           : "--backend=x11-backend.so",
+                             "--width=1280", "--height=1024", QString("--socket=") + kSocket,
+                             // A renderer for screenshots, and the debug
+                             // protocol that lets weston-screenshooter take them.
+                             "--use-pixman", "--debug", "--log=" + LogPath()};
+    if (xwayland) arguments << "--xwayland";
+    process_.setProcessEnvironment(Environment(QProcessEnvironment::systemEnvironment()));
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.start("weston", arguments);
+  }
+  ~Weston() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+
+  // Once its socket takes clients and its desktop is drawn.
+  bool Ready() {
+    for (int i = 0; i < 200; ++i) {
+      if (QFile::exists(runtime_.filePath(kSocket)) && Log().contains("weston-desktop-shell")) {
+        QTest::qWait(500);
+        return true;
+      }
+      QTest::qWait(50);
+    }
+    return false;
+  }
+
+  // The environment of a client that the toolkit puts on this compositor:
+  // no X display, unless `withX` gives it the compositor's own Xwayland.
+  QProcessEnvironment Client(bool withX = false) const {
+    QProcessEnvironment environment = Environment(QProcessEnvironment::systemEnvironment());
+    for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+      environment.remove(name);
+    }
+    environment.insert("WAYLAND_DISPLAY", kSocket);
+    if (withX) environment.insert("DISPLAY", XDisplay());
+    return environment;
+  }
+
+  QString Log() const {
+    QFile log(LogPath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+  }
+
+  // ":N", where the compositor waits for X clients to start Xwayland for.
+  QString XDisplay() const {
+    return QRegularExpression("xserver listening on display (:\\d+)").match(Log()).captured(1);
+  }
+
+  // What the compositor shows, as weston-screenshooter takes it.
+  QImage Screenshot() const {
+    QDir shots(runtime_.filePath("shots"));
+    shots.mkpath(".");
+    QProcess shooter;
+    shooter.setProcessEnvironment(Client());
+    shooter.setWorkingDirectory(shots.path());
+    shooter.start("weston-screenshooter", QStringList());
+    shooter.waitForFinished(5000);
+    QImage shot;
+    for (const QString& file : shots.entryList({"*.png"})) {
+      shot = QImage(shots.filePath(file)).convertToFormat(QImage::Format_RGB32);
+      shots.remove(file);
+    }
+    return shot;
+  }
+
+ private:
+  QProcessEnvironment Environment(QProcessEnvironment environment) const {
+    environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+    return environment;
+  }
+  QString LogPath() const { return runtime_.filePath("weston.log"); }
+
+  QTemporaryDir runtime_;
+  QProcess process_;
+};
+
+QString ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// What the program asked of the compositor before its first frame: the size
+// it gave its window last, and the size of the first picture it sent.
+struct FirstFrame {
+  QSize windowGeometry;
+  QSize firstBuffer;
+};
+
+FirstFrame ReadFirstFrame(const QString& protocolLog) {
+  FirstFrame first;
+  const QRegularExpression geometry("set_window_geometry\\(\\d+, \\d+, (\\d+), (\\d+)\\)");
+  const QRegularExpression buffer("create_buffer\\(new id wl_buffer@\\d+, \\d+, (\\d+), (\\d+),");
+  for (const QString& line : protocolLog.split('\n')) {
+    if (line.contains("-> wl_surface@") && line.contains(".attach(")) break;
+    if (const auto match = geometry.match(line); match.hasMatch()) {
+      first.windowGeometry = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    if (const auto match = buffer.match(line); match.hasMatch() && first.firstBuffer.isEmpty()) {
+      first.firstBuffer = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    }
+  }
+  return first;
+}
+
+// The client area of a box of this size, white all over its edges, with a
+// title bar and borders of another colour around it.
+std::optional<QRect> FindWhiteBox(const QImage& shot, QSize size) {
+  const QRgb white = qRgb(255, 255, 255);
+  const auto allWhite = [&](QRect band) {
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      for (int x = band.left(); x <= band.right(); ++x) {
+        if (!shot.valid(x, y) || shot.pixel(x, y) != white) return false;
+      }
+    }
+    return true;
+  };
+  for (int y = 1; y + size.height() < shot.height(); ++y) {
+    for (int x = 1; x + size.width() < shot.width(); ++x) {
+      if (shot.pixel(x, y) != white || shot.pixel(x - 1, y) == white ||
+          shot.pixel(x, y - 1) == white) {
+        continue;
+      }
+      const QRect box(QPoint(x, y), size);
+      if (allWhite(QRect(box.topLeft(), QSize(size.width(), 4))) &&
+          allWhite(QRect(box.topLeft(), QSize(4, size.height()))) &&
+          shot.pixel(box.right() + 1, y + 4) != white &&
+          shot.pixel(x + 4, box.bottom() + 1) != white) {
+        return box;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The title bar the toolkit draws on Wayland: 30 pixels high, with a border
+// of 3 around the client area and its close, maximise and minimise boxes of
+// 18 at the right, 5 apart and 8 from the edge.
+QPoint TitleBarButton(QRect client, int fromRight) {
+  const int right = client.right() + 4;
+  return QPoint(right - 8 - 18 * fromRight - 5 * (fromRight - 1) + 9, client.top() - 30 + 15);
+}
+
+// The box the pass message opens in, shown by this very binary as a
+// Wayland client: a scripted computer leaves the human no move. It prints
+// the box's outer size, the colour of the title bar the toolkit draws and
+// the title, and stays open until it is ended.
+int ShowPassBox(int argc, char** argv) {
+  QApplication application(argc, argv);
+  testing::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  testing::Window w(computer);
+  w.form->btnStartClick();
+  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  testing::ModalCloser closer;
+  closer.closeBoxes = false;
+  closer.whileOpen = [](QWidget* box) {
+    QTest::qWait(500);
+    std::printf("%d %d %u %s\n", box->frameGeometry().width(), box->frameGeometry().height(),
+                QPalette().color(QPalette::Window).rgb(), qPrintable(box->windowTitle()));
+    std::fflush(stdout);
+  };
+  w.ClickCell(5, 1);
+  return 0;
+}
+
+}  // namespace
+
+class WaylandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY2(FakeInput().ok(), "no X display for XTest"); }
+  void nativeWithNoXServer();
+  void waylandWhenBothAreSet();
+  void playedWithPointerAndKeys();
+  void passBoxTitleWhole();
+};
+
+// On the headless compositor: the program starts with no X display, tells
+// the compositor the app id of its desktop entry, sends its first frame at
+// the outer size, title bar included, and shows the start position.
+void WaylandTest::nativeWithNoXServer() {
+  Weston weston(Weston::Backend::kHeadless);
+  QVERIFY2(weston.Ready(), "weston did not start");
+  QTemporaryDir scratch;
+  const QString protocol = scratch.filePath("wayland.log");
+  QProcessEnvironment environment = weston.Client();
+  environment.insert("WAYLAND_DEBUG", "1");
+  Game game(programPath, {}, environment, protocol);
+  game.shoot = [&weston] { return weston.Screenshot(); };
+  QVERIFY2(game.WaitForWindow(), "no window on the compositor");
+  const QImage shot = game.Shot();
+  shot.save("wayland-headless.png");
+  QCOMPARE(game.Board(), testing::kStartBoard);
+
+  const QString said = ReadAll(protocol);
+  QVERIFY(said.contains("xdg_toplevel@"));
+  QVERIFY(said.contains("set_title(\"Kavelin  Ｖｅｒ ２．３\")"));
+  QVERIFY(said.contains("set_app_id(\"org.kavelin.Kavelin\")"));
+  QVERIFY(!said.contains(QRegularExpression("set_app_id\\(\"(?!org\\.kavelin\\.Kavelin\")")));
+  const FirstFrame first = ReadFirstFrame(said);
+  QCOMPARE(first.windowGeometry, QSize(477, 630));
+  QCOMPARE(first.firstBuffer, QSize(477, 630));
+
+  // Ended as a session ends its programs, it goes at once.
+  game.process.terminate();
+  QVERIFY(game.process.waitForFinished(5000));
+}
+
+// With both displays set Qt takes Wayland, and nothing wakes the
+// compositor's Xwayland, which starts only for an X client.
+void WaylandTest::waylandWhenBothAreSet() {
+  Weston weston(Weston::Backend::kHeadless, true);
+  QVERIFY2(weston.Ready(), "weston did not start");
+  QVERIFY(!weston.XDisplay().isEmpty());
+  QTemporaryDir scratch;
+  const QString protocol = scratch.filePath("wayland.log");
+  QProcessEnvironment environment = weston.Client(true);
+  environment.insert("WAYLAND_DEBUG", "1");
+  Game game(programPath, {}, environment, protocol);
+  game.shoot = [&weston] { return weston.Screenshot(); };
+  QVERIFY2(game.WaitForWindow(), "no window on the compositor");
+  QVERIFY(ReadAll(protocol).contains("set_app_id(\"org.kavelin.Kavelin\")"));
+  QTest::qWait(500);
+  QVERIFY2(!weston.Log().contains("Spawned Xwayland"), "the program started Xwayland");
+  game.process.terminate();
+  QVERIFY(game.process.waitForFinished(5000));
+}
+
+// On the X11 backend, with real input: a move and the computer's answer; the
+// About box, whose minimise and maximise boxes, drawn by the toolkit, leave
+// it open, which Esc leaves open and Enter and its close box close; then
+// 閉じる ends the program with status 0.
+void WaylandTest::playedWithPointerAndKeys() {
+  Weston weston(Weston::Backend::kX11);
+  QVERIFY2(weston.Ready(), "weston did not start");
+  FakeInput input;
+  Game game(programPath, {}, weston.Client());
+  QVERIFY2(game.WaitForWindow(), "no window on the compositor");
+  input.Click(game.NewGameButton());
+  QTest::qWait(300);
+  input.Click(game.Cell(7, 1));
+  const QString moved = game.BoardAfter(testing::kStartBoard);
+  QVERIFY2(QRegularExpression("^ccc ccc (.cc|c.c|cc.) (c..|.c.|..c) ... ..h hh. hhh hhh$")
+               .match(moved)
+               .hasMatch(),
+           qPrintable(moved));
+
+  // A click on an empty part of the window gives it the keyboard, which
+  // the compositor does not hand back when a box closes.
+  const auto openAboutBox = [&]() -> std::optional<QRect> {
+    input.Click(game.InClient(QPoint(250, 10)));
+    QTest::qWait(300);
+    input.Press(Key::kAlt);
+    QTest::qWait(300);
+    for (Key key : {Key::kRight, Key::kReturn, Key::kReturn}) {
+      input.Press(key);
+      QTest::qWait(300);
+    }
+    std::optional<QRect> box;
+    for (int i = 0; i < 40 && !box; ++i) {
+      QTest::qWait(100);
+      box = FindWhiteBox(game.Shot(), kAboutBox);
+    }
+    return box;
+  };
+  // The pointer is moved off the box, whose edges must read white.
+  const auto aboutBoxShown = [&] {
+    input.MoveTo(QPoint(5, 1015));
+    QTest::qWait(700);
+    return FindWhiteBox(game.Shot(), kAboutBox);
+  };
+  std::optional<QRect> box = openAboutBox();
+  QVERIFY2(box, "the About box did not open");
+  game.Shot().save("wayland-about.png");
+  input.Click(TitleBarButton(*box, 3));
+  box = aboutBoxShown();
+  QVERIFY2(box, "the minimise box took the About box away");
+  game.Shot().save("wayland-about-after-minimise.png");
+  input.Click(TitleBarButton(*box, 2));
+  box = aboutBoxShown();
+  game.Shot().save("wayland-about-after-maximise.png");
+  QVERIFY2(box, "the maximise box changed the About box");
+  input.Press(Key::kEscape);
+  QVERIFY2(aboutBoxShown(), "Esc closed the About box");
+  input.Press(Key::kReturn);
+  QVERIFY2(!aboutBoxShown(), "Enter did not close the About box");
+
+  // Maximised last time, it opens again as it was, and the program lives.
+  box = openAboutBox();
+  QVERIFY2(box, "the About box did not open again");
+  input.Click(TitleBarButton(*box, 1));
+  QVERIFY2(!aboutBoxShown(), "the close box did not close the About box");
+
+  QTest::qWait(300);
+  input.Click(game.CloseButton());
+  QVERIFY2(game.EndsCleanly(), "閉じる did not end the program with status 0");
+}
+
+// The pass box's title stands whole between the toolkit's title-bar boxes
+// and the box's left edge.
+void WaylandTest::passBoxTitleWhole() {
+  Weston weston(Weston::Backend::kX11);
+  QVERIFY2(weston.Ready(), "weston did not start");
+  QProcess shown;
+  shown.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  shown.setProcessEnvironment(weston.Client());
+  shown.start(selfPath, {"--show-pass-box"});
+  QVERIFY(shown.waitForStarted(5000));
+  QString said;
+  for (int i = 0; i < 100 && !said.contains('\n'); ++i) {
+    shown.waitForReadyRead(100);
+    said += QString::fromUtf8(shown.readAllStandardOutput());
+  }
+  const QStringList words = said.trimmed().split(' ');
+  QCOMPARE(words.size(), 4);
+  const QSize outer(words[0].toInt(), words[1].toInt());
+  const QRgb bar = words[2].toUInt();
+  const QString title = words[3];
+  QTest::qWait(500);
+  const QImage shot = testing::Screenshot();
+  shot.save("wayland-pass-box.png");
+  shown.kill();
+  shown.waitForFinished(5000);
+
+  // The box is a frame of the title bar's colour all round: found by its
+  // edges, that far apart and that high.
+  std::optional<QRect> found;
+  for (int y = 1; y + outer.height() < shot.height() && !found; ++y) {
+    for (int x = 1; x + outer.width() < shot.width() && !found; ++x) {
+      if (shot.pixel(x, y + 10) != bar || shot.pixel(x - 1, y + 10) == bar ||
+          shot.pixel(x + 10, y - 1) == bar) {
+        continue;
+      }
+      bool framed = true;
+      for (int down = 5; down < outer.height() - 5 && framed; ++down) {
+        framed = shot.pixel(x + 1, y + down) == bar &&
+                 shot.pixel(x + outer.width() - 2, y + down) == bar;
+      }
+      for (int across = 5; across < outer.width() - 5 && framed; ++across) {
+        framed = shot.pixel(x + across, y + 1) == bar &&
+                 shot.pixel(x + across, y + outer.height() - 2) == bar;
+      }
+      if (framed) found = QRect(QPoint(x, y), outer);
+    }
+  }
+  QVERIFY2(found, "the pass box is not on the screen");
+  // The title is what differs from the bar between the window icon and the
+  // minimise box; it must not run into the box.
+  const int from = found->left() + 3 + 5 + 22 + 5;
+  const int to = found->right() - 3 - 8 - 3 * 18 - 2 * 5;
+  int inkLeft = to;
+  int inkRight = from;
+  for (int y = found->top() + 3; y < found->top() + 27; ++y) {
+    for (int x = from; x < to; ++x) {
+      if (shot.pixel(x, y) == bar) continue;
+      inkLeft = std::min(inkLeft, x);
+      inkRight = std::max(inkRight, x);
+    }
+  }
+  QFont titleFont;
+  titleFont.setPixelSize(14);
+  const int advance = QFontMetrics(titleFont).horizontalAdvance(title);
+  QVERIFY2(inkRight - inkLeft + 1 >= advance * 3 / 4 && inkRight < to - 2,
+           qPrintable(QString("the title \"%1\" shows %2 pixels from %3 to %4 of %5 before %6")
+                          .arg(title)
+                          .arg(inkRight - inkLeft + 1)
+                          .arg(inkLeft - found->left())
+                          .arg(inkRight - found->left())
+                          .arg(advance)
+                          .arg(to - found->left())));
+}
+
+}  // namespace kavelin
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && QByteArray(argv[1]) == "--show-pass-box") {
+    return kavelin::ShowPassBox(argc, argv);
+  }
+  QApplication application(argc, argv);
+  kavelin::selfPath = QCoreApplication::applicationFilePath();
+  kavelin::WaylandTest test;
+  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
+}
+
+#include "wayland_test.moc"

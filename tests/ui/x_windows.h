@@ -1,0 +1,82 @@
+#pragma once
+
+// The top-level windows of the X display as a window manager and a pager see
+// them: which appear and with what title, their size when first mapped and
+// every change after it, the frame around them, and the requests a pager or
+// a task bar sends about them.
+
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace kavelin::testing {
+
+class XWindows {
+ public:
+  // What happened to one client window since it was created.
+  struct History {
+    QSize size;                // as the server has it now
+    bool mapped = false;       // now
+    bool everMapped = false;
+    // Whether the first map was seen, or the window was already on show
+    // when the watch took it in; the two below are from then.
+    bool watchedFromItsFirstMap = false;
+    QSize sizeAtMap;           // at its first map
+    QPoint placeAtMap;         // its inner corner on the screen then
+    int resizesAfterMap = 0;   // size changes after the first map
+  };
+
+  // Watches the display named by DISPLAY.
+  XWindows();
+  ~XWindows();
+  XWindows(const XWindows&) = delete;
+  XWindows& operator=(const XWindows&) = delete;
+  bool ok() const { return display_ != nullptr; }
+
+  // Takes in the events that have arrived.
+  void Pump();
+  // Pumps, a millisecond at a time, until `done` holds or `ms` have passed.
+  bool PumpUntil(const std::function<bool()>& done, int ms);
+  // The mapped client window with this title, waiting up to `ms`; 0 if none.
+  unsigned long WaitForMapped(const QString& title, int ms = 10000);
+  bool WaitForUnmapped(unsigned long window, int ms = 5000);
+  // Whether the window is on show now, whether or not it was watched.
+  bool Viewable(unsigned long window);
+  // The window's history, empty for a window created before the watch.
+  History Of(unsigned long window) const;
+
+  QString Title(unsigned long window);
+  QStringList Class(unsigned long window);
+  // _NET_FRAME_EXTENTS: what the window manager says its frame is.
+  QMargins Frame(unsigned long window);
+  // The window itself, on the screen.
+  QRect Inner(unsigned long window);
+  QRect Outer(unsigned long window) { return Inner(window).marginsAdded(Frame(window)); }
+  // The names in an atom-list property, such as _NET_WM_STATE.
+  QStringList Atoms(unsigned long window, const char* property);
+  // The numbers in a 32-bit property, such as _MOTIF_WM_HINTS.
+  std::vector<unsigned long> Numbers(unsigned long window, const char* property);
+  // Whether a window manager runs that answers for the screen, and has got
+  // far enough in its start to put a new window where it asks to be.
+  bool ManagerRuns();
+  bool ManagerPlacesAsAsked();
+
+  // As a pager asks the window manager to.
+  void SetMaximised(unsigned long window, bool maximised);
+  void Close(unsigned long window);
+
+ private:
+  unsigned long AtomNamed(const char* name);
+  void Message(unsigned long window, const char* type, std::vector<long> data);
+
+  void* display_;  // the Xlib Display, kept out of this header
+  unsigned long root_ = 0;
+  std::map<unsigned long, History> windows_;
+};
+
+}  // namespace kavelin::testing

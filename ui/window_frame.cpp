@@ -1,0 +1,329 @@
+#include "ui/window_frame.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+namespace kavelin {
+namespace {
+
+// How long a window manager that says it answers frame requests is given to
+// answer one, before the window is shown as if it had no frame. One answers
+// in a few milliseconds; a busy machine may take many times that.
+constexpr auto kFrameAnswerTime = std::chrono::milliseconds(500);
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+// ---- X11 ----
+
+enum Atom { kFrameExtents, kRequestFrameExtents, kSupported, kSupportingWmCheck, kAtomCount };
+
+struct X11Window {
+  xcb_connection_t* connection = nullptr;
+  xcb_window_t window = 0;
+  xcb_window_t root = 0;
+  std::array<xcb_atom_t, kAtomCount> atoms{};
+};
+
+template <typename Reply>
+struct Freed {
+  explicit Freed(Reply* owned) : reply(owned) {}
+  ~Freed() { std::free(reply); }
+  Freed(const Freed&) = delete;
+  Freed& operator=(const Freed&) = delete;
+  Reply* operator->() const { return reply; }
+  explicit operator bool() const { return reply != nullptr; }
+  Reply* reply;
+};
+
+// The native window of `widget` on the X server, with what it takes to talk
+// about its frame; nothing when the toolkit does not run on X11.
+std::optional<X11Window> OnX11(QWidget& widget) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+  X11Window x;
+  x.connection = x11->connection();
+  x.window = static_cast<xcb_window_t>(widget.winId());
+  // All questions first, then all answers: one trip to the server.
+  static constexpr std::array<const char*, kAtomCount> names = {
+      "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
+      "_NET_SUPPORTING_WM_CHECK"};
+  std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
+  for (int i = 0; i < kAtomCount; ++i) {
+    cookies[i] = xcb_intern_atom(x.connection, 0, static_cast<uint16_t>(std::strlen(names[i])),
+                                 names[i]);
+  }
+  const xcb_query_tree_cookie_t tree = xcb_query_tree(x.connection, x.window);
+  for (int i = 0; i < kAtomCount; ++i) {
+    Freed reply(xcb_intern_atom_reply(x.connection, cookies[i], nullptr));
+    if (!reply) return std::nullopt;
+    x.atoms[i] = reply->atom;
+  }
+  Freed treeReply(xcb_query_tree_reply(x.connection, tree, nullptr));
+  if (!treeReply) return std::nullopt;
+  x.root = treeReply->root;
+  return x;
+}
+
+xcb_get_property_cookie_t AskProperty(const X11Window& x, xcb_window_t window, Atom property,
+                                      xcb_atom_t type, uint32_t length) {
+  return xcb_get_property(x.connection, 0, window, x.atoms[property], type, 0, length);
+}
+
+// _NET_FRAME_EXTENTS (left, right, top, bottom), in device pixels.
+std::optional<QMargins> FrameExtents(const X11Window& x, xcb_get_property_cookie_t cookie) {
+  Freed reply(xcb_get_property_reply(x.connection, cookie, nullptr));
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.reply) != 16) {
+    return std::nullopt;
+  }
+  const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(reply.reply));
+  return QMargins(static_cast<int>(value[0]), static_cast<int>(value[2]),
+                  static_cast<int>(value[1]), static_cast<int>(value[3]));
+}
+
+std::optional<xcb_window_t> WindowProperty(const X11Window& x, xcb_get_property_cookie_t cookie) {
+  Freed reply(xcb_get_property_reply(x.connection, cookie, nullptr));
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.reply) != 4) {
+    return std::nullopt;
+  }
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.reply));
+}
+
+// Whether a window manager runs that says it answers frame requests. A
+// manager that has gone leaves its list behind, so its check window must
+// still name itself.
+bool ManagerAnswersFrameRequests(const X11Window& x, xcb_get_property_cookie_t supported,
+                                 xcb_get_property_cookie_t check) {
+  bool listed = false;
+  {
+    Freed reply(xcb_get_property_reply(x.connection, supported, nullptr));
+    if (reply && reply->format == 32) {
+      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+      const int count = xcb_get_property_value_length(reply.reply) / 4;
+      for (int i = 0; i < count && !listed; ++i) listed = atoms[i] == x.atoms[kRequestFrameExtents];
+    }
+  }
+  const std::optional<xcb_window_t> manager = WindowProperty(x, check);
+  if (!listed || !manager) return false;
+  return WindowProperty(x, AskProperty(x, *manager, kSupportingWmCheck, XCB_ATOM_WINDOW, 1)) ==
+         manager;
+}
+
+// The frame the window manager puts, or will put, around the window, in
+// device pixels. A window not yet mapped has none until the manager is asked
+// for it; zero where nobody says.
+QMargins X11Frame(const X11Window& x) {
+  const xcb_get_property_cookie_t own =
+      AskProperty(x, x.window, kFrameExtents, XCB_ATOM_CARDINAL, 4);
+  const xcb_get_property_cookie_t supported =
+      AskProperty(x, x.root, kSupported, XCB_ATOM_ATOM, 1024);
+  const xcb_get_property_cookie_t check =
+      AskProperty(x, x.root, kSupportingWmCheck, XCB_ATOM_WINDOW, 1);
+  const std::optional<QMargins> known = FrameExtents(x, own);
+  if (!ManagerAnswersFrameRequests(x, supported, check)) return known.value_or(QMargins());
+  if (known) return *known;
+
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = x.window;
+  request.type = x.atoms[kRequestFrameExtents];
+  xcb_send_event(x.connection, 0, x.root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(x.connection);
+  // The answer is a property change; the toolkit reads the events, so the
+  // property itself is asked after until it is there.
+  const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerTime;
+  do {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    if (const std::optional<QMargins> frame =
+            FrameExtents(x, AskProperty(x, x.window, kFrameExtents, XCB_ATOM_CARDINAL, 4))) {
+      return *frame;
+    }
+  } while (std::chrono::steady_clock::now() < deadline);
+  return QMargins();
+}
+
+// The frame the toolkit knows of, in the window's own units: the title bar
+// it draws itself on Wayland, the frame a window manager has put around a
+// mapped X11 window.
+QMargins KnownFrame(const QWidget& window) {
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// The frame around `window` in its own units, asked for before an X11
+// window is mapped where need be.
+QMargins ExpectedFrame(QWidget& window) {
+  const std::optional<X11Window> x = OnX11(window);
+  if (!x) return KnownFrame(window);
+  const QMargins device = X11Frame(*x);
+  const qreal ratio = window.devicePixelRatioF();
+  const auto scaled = [ratio](int pixels) { return static_cast<int>(std::lround(pixels / ratio)); };
+  return QMargins(scaled(device.left()), scaled(device.top()), scaled(device.right()),
+                  scaled(device.bottom()));
+}
+
+QSize Grown(QSize size, QMargins frame) {
+  return size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+// ---- The main window's outer size ----
+
+class OuterSize final : public QObject {
+ public:
+  OuterSize(QWidget& window, QSize outer) : QObject(&window), window_(window), outer_(outer) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &window_ || settled_) return false;
+    if (event->type() == QEvent::Show) {
+      FitBeforeMapping();
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+      FollowFrame();
+    }
+    return false;
+  }
+
+ private:
+  // Still unmapped, the window is sized and placed for the frame it will
+  // get, so its first frame is already right. It is placed by its inner
+  // corner, which the window manager leaves where it is asked to be, so
+  // that the frame's corner lands where the window was put.
+  void FitBeforeMapping() {
+    fitted_ = ExpectedFrame(window_);
+    const QSize inner = outer_ - Grown(QSize(0, 0), fitted_);
+    if (window_.testAttribute(Qt::WA_Moved)) {
+      window_.setGeometry(QRect(window_.pos() + QPoint(fitted_.left(), fitted_.top()), inner));
+    } else {
+      window_.resize(inner);
+    }
+  }
+
+  // A frame that turns up only after mapping, from a window manager that
+  // tells it late, is fitted once. Once the frame is known, or the window
+  // is maximised or full-screen, the size is the user's.
+  void FollowFrame() {
+    if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+      settled_ = true;
+      return;
+    }
+    const QMargins frame = KnownFrame(window_);
+    if (frame.isNull()) return;
+    settled_ = true;
+    if (frame != fitted_) {
+      fitted_ = frame;
+      window_.resize(outer_ - Grown(QSize(0, 0), frame));
+    }
+  }
+
+  QWidget& window_;
+  const QSize outer_;
+  QMargins fitted_;
+  bool settled_ = false;
+};
+
+// ---- Fixed boxes on Wayland ----
+
+// The title bar the toolkit draws itself on Wayland keeps three boxes of
+// some 20 pixels at the right and centres the title, in the application's
+// font at 14 pixels, on the whole width, so the title needs that much room
+// on either side.
+constexpr int kTitleBarButtons = 80;
+constexpr int kTitlePixels = 14;
+
+constexpr char kBoxStaysOpen[] = "boxStaysOpen";
+
+class BoxStaysOpen final : public QObject {
+ public:
+  BoxStaysOpen(QDialog& box, QWindow& window) : QObject(&box), box_(box) {
+    setObjectName(kBoxStaysOpen);
+    // The title bar asks the window to minimise, and the toolkit never
+    // hears back from the compositor: only the window's own state tells.
+    connect(&window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+      if (state == Qt::WindowMinimized) QTimer::singleShot(0, this, [this] { ShowAgain(); });
+    });
+  }
+
+ private:
+  // A minimised surface is the compositor's to bring back, and a modal box
+  // that stays away leaves its window blocked: shown afresh, the box is a
+  // new surface in front of its window. QWidget's own hide and show leave
+  // the box's modal loop running.
+  void ShowAgain() {
+    if (!box_.isVisible()) return;
+    box_.QWidget::setVisible(false);
+    box_.QWidget::setVisible(true);
+  }
+
+  QDialog& box_;
+};
+
+}  // namespace
+
+void KeepOuterSize(QWidget& window, QSize outer) { new OuterSize(window, outer); }
+
+void CentreOnScreen(QWidget& window) {
+  if (OnWayland()) return;
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return;
+  const QMargins frame = ExpectedFrame(window);
+  QRect outer(QPoint(), Grown(window.size(), frame));
+  outer.moveCenter(screen->availableGeometry().center());
+  // Placed by the inner corner, which the window manager leaves where it is
+  // asked to be; the frame then sits around it.
+  window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+void KeepFixedBoxOpen(QDialog& box) {
+  if (!OnWayland()) return;
+  // Maximised at an earlier opening, the box would ask to open maximised,
+  // and the compositor ends a client whose window then keeps a fixed size.
+  box.setWindowState(box.windowState() & ~Qt::WindowMaximized);
+  QWindow* window = box.windowHandle();
+  if (window == nullptr ||
+      box.findChild<QObject*>(kBoxStaysOpen, Qt::FindDirectChildrenOnly) != nullptr) {
+    return;
+  }
+  new BoxStaysOpen(box, *window);
+  QFont titleFont = QGuiApplication::font();
+  titleFont.setPixelSize(kTitlePixels);
+  const int needed =
+      QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 2 * kTitleBarButtons;
+  if (box.width() >= needed) return;
+  // A box laid out by its layout takes its width from it again and again,
+  // so the room goes into the layout.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0,
+                                  QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  box.setFixedWidth(needed);
+}
+
+}  // namespace kavelin
