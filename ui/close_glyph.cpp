@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QStyle>
 
 #include <sys/stat.h>
@@ -125,13 +126,30 @@ bool FallbackThemeMayHoldClose() {
   return false;
 }
 
+// The style's own glyph at one size: the pixels unpacked at build time
+// from the style's file, while the style carries that very file, so nothing
+// is decoded; else the style's file decoded now.
+QPixmap StylesOwnCloseGlyph(int size) {
+  const QResource file(StyleCloseGlyphFile(size));
+  const QResource copy(QString(":/unpacked/close-%1.png").arg(size));
+  const QResource pixels(QString(":/unpacked/close-%1.argb").arg(size));
+  const auto stored = [](const QResource& resource) {
+    return resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression;
+  };
+  if (stored(file) && stored(copy) && stored(pixels) && file.size() == copy.size() &&
+      std::memcmp(file.data(), copy.data(), std::size_t(file.size())) == 0 &&
+      pixels.size() == qint64(size) * size * 4) {
+    return QPixmap::fromImage(QImage(pixels.data(), size, size, QImage::Format_ARGB32));
+  }
+  return QPixmap(StyleCloseGlyphFile(size), "PNG");
+}
+
 // The glyph the style draws itself when no icon theme has one, from its own
 // pictures at each size it carries; null if this toolkit carries others.
 QIcon StylesOwnCloseGlyph() {
   QIcon icon;
-  for (int size : {16, 32, 128}) {
-    const QPixmap pixmap(
-        QString(":/qt-project.org/styles/commonstyle/images/standardbutton-close-%1.png").arg(size), "PNG");
+  for (int size : kStyleCloseGlyphSizes) {
+    const QPixmap pixmap = StylesOwnCloseGlyph(size);
     if (pixmap.size() != QSize(size, size)) return {};
     icon.addPixmap(pixmap);
   }

@@ -5,10 +5,19 @@
 // style's own glyph elsewhere.
 
 #include <QIcon>
+#include <QString>
+
+#include <array>
 
 class QStyle;
 
 namespace kavelin {
+
+// The style's own Close glyph: one picture a size, in the style's files.
+inline constexpr std::array<int, 3> kStyleCloseGlyphSizes{16, 32, 128};
+inline QString StyleCloseGlyphFile(int size) {
+  return QString(":/qt-project.org/styles/commonstyle/images/standardbutton-close-%1.png").arg(size);
+}
 
 // The icon `style` gives for its standard Close button, found without the
 // style's search through the shared fallback icon theme whenever that

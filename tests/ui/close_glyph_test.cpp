@@ -56,16 +56,19 @@ bool TouchAfterCache(const QString& folder) {
   return utime(QFile::encodeName(folder).constData(), &times) == 0;
 }
 
-// What an icon shows at the sizes a button draws it, and the sizes it has.
+// What an icon shows at the sizes a button draws it, on screens of up to
+// eight times the density, and the sizes it has.
 struct Shown {
   QList<QSize> sizes;
-  QImage at16, at32;
+  QImage at16, at32, at128;
   bool operator==(const Shown&) const = default;
 };
 
 Shown Show(const QIcon& icon) {
-  return {icon.availableSizes(), icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
-          icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32)};
+  const auto at = [&icon](int size) {
+    return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  return {icon.availableSizes(), at(16), at(32), at(128)};
 }
 
 }  // namespace
