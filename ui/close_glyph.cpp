@@ -1,6 +1,5 @@
 #include "ui/close_glyph.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
@@ -28,9 +27,10 @@ bool ChangedAfter(const QString& later, const struct stat& earlier) {
   return info.st_mtim.tv_nsec > earlier.st_mtim.tv_nsec;
 }
 
-// An icon theme folder's icon-theme.cache, read as the toolkit reads it: it
-// trusts a cache no older than the folder and the folders the cache lists,
-// and then looks icons up in the cache alone.
+// An icon theme folder's icon-theme.cache. The toolkit looks a trusted
+// cache's icons up in the cache alone; it is trusted here only when it is no
+// older than the theme folder and each folder it lists, where the toolkit
+// trusts it too.
 class IconCache {
  public:
   explicit IconCache(const QString& themeFolder) : file_(themeFolder + "/icon-theme.cache") {
@@ -51,7 +51,8 @@ class IconCache {
 
   bool trusted() const { return trusted_; }
 
-  // Whether the cache names the icon. Meaningful only when trusted.
+  // Whether the cache names the icon, or cannot tell. Meaningful only when
+  // trusted.
   bool Holds(const char* name) {
     const std::uint32_t table = Read32(4);
     const std::uint32_t buckets = Read32(table);
