@@ -2,17 +2,26 @@
 // files the program carries.
 // kavelin-draw-assets --icon-theme DIR NAME: draws the program icon at every
 // size of an icon theme, as DIR/NxN/apps/NAME.png.
+// kavelin-draw-assets --unpacked DIR: writes the pictures the window shows
+// at start-up as it holds them, row after row of 32-bit words in this
+// machine's byte order: the carried board and pieces as 0xffRRGGBB
+// (DIR/NAME.xrgb), the icon as 0xAARRGGBB (DIR/icon.argb), and the style's
+// own Close glyph at each size as 0xAARRGGBB beside a copy of the style's
+// file it came from (DIR/close-N.argb, DIR/close-N.png).
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QResource>
 
 #include <cstdio>
 #include <cstring>
 
 #include "assets/artwork.h"
 #include "core/board.h"
+#include "ui/close_glyph.h"
 
 namespace {
 
@@ -24,20 +33,59 @@ bool Save(const QImage& image, const QString& path) {
   return true;
 }
 
+bool Write(const QString& path, const char* bytes, qint64 size) {
+  QFile file(path);
+  if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
+      file.write(bytes, size) != size) {
+    std::fprintf(stderr, "kavelin-draw-assets: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  return true;
+}
+
+bool Unpack(const QString& picture, QImage::Format format, const QString& path) {
+  const QImage image = QImage(picture).convertToFormat(format);
+  if (image.isNull()) {
+    std::fprintf(stderr, "kavelin-draw-assets: cannot read %s\n", qPrintable(picture));
+    return false;
+  }
+  return Write(path, reinterpret_cast<const char*>(image.constBits()), qint64(image.sizeInBytes()));
+}
+
+bool UnpackAll(const QString& dir) {
+  for (const char* name : {"board", "human", "computer"}) {
+    if (!Unpack(QString(":/%1.png").arg(name), QImage::Format_RGB32, dir + name + ".xrgb")) return false;
+  }
+  if (!Unpack(":/icon.png", QImage::Format_ARGB32, dir + "icon.argb")) return false;
+  for (int size : kavelin::kStyleCloseGlyphSizes) {
+    const QString file = kavelin::StyleCloseGlyphFile(size);
+    const QByteArray bytes = QResource(file).uncompressedData();
+    const QString unpacked = QString("%1close-%2").arg(dir).arg(size);
+    if (bytes.isEmpty() || !Write(unpacked + ".png", bytes.constData(), bytes.size()) ||
+        !Unpack(file, QImage::Format_ARGB32, unpacked + ".argb")) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool iconTheme = argc == 4 && std::strcmp(argv[1], "--icon-theme") == 0;
-  if (argc != 2 && !iconTheme) {
+  const bool unpacked = argc == 3 && std::strcmp(argv[1], "--unpacked") == 0;
+  if (argc != 2 && !iconTheme && !unpacked) {
     std::fprintf(stderr,
                  "usage: kavelin-draw-assets DIR\n"
-                 "       kavelin-draw-assets --icon-theme DIR NAME\n");
+                 "       kavelin-draw-assets --icon-theme DIR NAME\n"
+                 "       kavelin-draw-assets --unpacked DIR\n");
     return 2;
   }
   // Drawing needs the font database but no screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);
+  // A widget application: the style's pictures come with the widgets.
+  QApplication app(qtArgc, argv);
   using namespace kavelin;
   if (iconTheme) {
     const QString dir = QString::fromLocal8Bit(argv[2]);
@@ -49,6 +97,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (unpacked) return UnpackAll(QString::fromLocal8Bit(argv[2]) + "/") ? 0 : 1;
   const QString dir = QString::fromLocal8Bit(argv[1]) + "/";
   const bool ok = Save(art::DrawBoard(), dir + "board.png") &&
                   Save(art::DrawPiece(kHuman), dir + "human.png") &&

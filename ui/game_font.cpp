@@ -13,6 +13,11 @@ QFont GameFont(int pixels, bool bold, bool underline) {
   font.setPixelSize(pixels);
   font.setBold(bold);
   font.setUnderline(underline);
+  // Every text is drawn in the one face found. Merging other faces in for
+  // characters it lacks would have the toolkit ask fontconfig, for each
+  // script in each text, which faces could stand in; the face lacks none of
+  // the game's characters.
+  font.setStyleStrategy(QFont::NoFontMerging);
   return font;
 }
 

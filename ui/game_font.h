@@ -7,7 +7,8 @@
 
 namespace kavelin {
 
-// `pixels` is the character height.
+// `pixels` is the character height. Characters the face lacks are not
+// taken from another face.
 QFont GameFont(int pixels, bool bold = false, bool underline = false);
 
 }  // namespace kavelin

@@ -1,5 +1,7 @@
 #include "ui/pictures.h"
 
+#include <QResource>
+
 #include <cmath>
 
 #include "assets/artwork.h"
@@ -16,20 +18,36 @@ QPixmap OnDevicePixels(const QImage& drawn, qreal devicePixelRatio) {
   return pixmap;
 }
 
+// A carried picture at 96 dpi, `size` pixels: its pixels as unpacked at
+// build time, read where they lie, so nothing is decoded; the PNG file
+// should they be missing. Opaque pictures are unpacked as 0xffRRGGBB, the
+// icon as 0xAARRGGBB.
+QPixmap Carried(const QString& name, QSize size, bool opaque = true) {
+  const QResource unpacked(":/unpacked/" + name + (opaque ? ".xrgb" : ".argb"));
+  if (unpacked.isValid() && unpacked.compressionAlgorithm() == QResource::NoCompression &&
+      unpacked.size() == qint64(size.width()) * size.height() * 4) {
+    return QPixmap::fromImage(QImage(unpacked.data(), size.width(), size.height(),
+                                     opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32));
+  }
+  return QPixmap(":/" + name + ".png");
+}
+
 }  // namespace
 
 QPixmap BoardPixmap(qreal devicePixelRatio) {
-  if (AtDesignScale(devicePixelRatio)) return QPixmap(":/board.png");
+  if (AtDesignScale(devicePixelRatio)) return Carried("board", {art::kBoardWidth, art::kBoardHeight});
   return OnDevicePixels(art::DrawBoard(devicePixelRatio), devicePixelRatio);
 }
 
 QPixmap PiecePixmap(int side, qreal devicePixelRatio) {
-  if (AtDesignScale(devicePixelRatio)) return QPixmap(side == kHuman ? ":/human.png" : ":/computer.png");
+  if (AtDesignScale(devicePixelRatio)) {
+    return Carried(side == kHuman ? "human" : "computer", {art::kTile, art::kTile});
+  }
   return OnDevicePixels(art::DrawPiece(side, devicePixelRatio), devicePixelRatio);
 }
 
 QPixmap ProgramIconPixmap(qreal devicePixelRatio) {
-  if (AtDesignScale(devicePixelRatio)) return QPixmap(":/icon.png");
+  if (AtDesignScale(devicePixelRatio)) return Carried("icon", {art::kIconSize, art::kIconSize}, false);
   const int size = static_cast<int>(std::lround(art::kIconSize * devicePixelRatio));
   return OnDevicePixels(art::DrawIcon(size), devicePixelRatio);
 }
@@ -37,7 +55,7 @@ QPixmap ProgramIconPixmap(qreal devicePixelRatio) {
 QIcon ProgramIcon(qreal devicePixelRatio) {
   // Drawing is kept off the start-up path at 96 dpi: the 32-pixel icon is
   // all a window manager needs, and the launcher's come from the icon theme.
-  QIcon icon(QPixmap(":/icon.png"));
+  QIcon icon(ProgramIconPixmap(1));
   if (!AtDesignScale(devicePixelRatio)) icon.addPixmap(ProgramIconPixmap(devicePixelRatio));
   return icon;
 }

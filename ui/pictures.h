@@ -1,8 +1,8 @@
 #pragma once
 
 // The window's pictures at a device pixel ratio. At 1 they are the committed
-// 96-dpi files; at any other ratio they are drawn afresh on device pixels,
-// never stretched from those files.
+// 96-dpi files, unpacked into pixels at build time; at any other ratio they
+// are drawn afresh on device pixels, never stretched from those files.
 
 #include <QIcon>
 #include <QPixmap>

@@ -1,20 +1,26 @@
-// kavelin_startup_bench: starts Kavelin and the floor program alternately on
-// the X display it is given and reports, for both and as a ratio:
+// kavelin_startup_bench: starts Kavelin, the floor program and, when it is
+// installed, a peer game in turn on the X display it is given, and reports
+// for each, and as Kavelin's ratio to the others:
 //   - the time from exec until the main window is mapped and painted, that
 //     is, until the screen shows the finished window;
+//   - the CPU time the program has used by then;
 //   - the instructions executed until then, counted by callgrind;
 //   - resident and proportional memory (VmRSS, PSS) after start-up;
 //   - the CPU time used over some seconds of idling after start-up.
 // It waits on the X server's own notifications (MapNotify, then Damage), so
-// it takes no processor time from the program it is timing.
+// it takes no processor time from the program it is timing. Each program is
+// watched where its own window stands, at the size it has.
 //
-//   kavelin_startup_bench --game PATH --floor PATH [--runs N] [--idle S]
-//                         [--no-callgrind]
+//   kavelin_startup_bench --game PATH --floor PATH [--peer PATH] [--runs N]
+//                         [--idle S] [--no-callgrind]
+//
+// A peer that is not installed is left out, with a note.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -39,21 +45,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The window's place on the screen, as both programs put it.
-constexpr int kLeft = 110;
-constexpr int kTop = 5;
-constexpr int kWidth = 477;
-constexpr int kHeight = 630;
+// Smaller windows than this are the toolkit's helpers, never a main window.
+constexpr int kLeastSide = 100;
 
 struct Options {
   std::string game;
   std::string floor;
+  std::string peer;
   int runs = 7;
   int idleSeconds = 10;
   bool callgrind = true;
 };
 
 using Pixels = std::vector<char>;
+
+// Where a main window stands on the screen.
+struct Place {
+  int left = 0, top = 0, width = 0, height = 0;
+};
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -74,12 +83,14 @@ class XScreen {
   bool ok() const { return display_ != nullptr && damageOk_; }
 
   // The pixels where the window stands, as the server holds them.
-  Pixels Grab() const {
+  Pixels Grab(const Place& place) const {
     Pixels pixels;
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), kLeft, kTop, kWidth, kHeight,
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), place.left, place.top,
+                              static_cast<unsigned>(place.width), static_cast<unsigned>(place.height),
                               AllPlanes, ZPixmap);
     if (image == nullptr) return pixels;
-    pixels.assign(image->data, image->data + static_cast<std::size_t>(image->bytes_per_line) * kHeight);
+    pixels.assign(image->data,
+                  image->data + static_cast<std::size_t>(image->bytes_per_line) * place.height);
     XDestroyImage(image);
     return pixels;
   }
@@ -95,8 +106,11 @@ class XScreen {
   // Waits until a top-level window has been mapped and the screen where the
   // window stands equals `expected` (or, with no `expected`, until it has
   // stopped changing for `settle`). The time of that moment, or none.
+  // `place` is where the window stands; with no `expected` it is learnt
+  // from the window that maps.
   std::optional<Clock::time_point> WaitForWindow(const Pixels* expected,
                                                  Pixels* shown,
+                                                 Place& place,
                                                  Clock::duration limit,
                                                  Clock::duration settle = std::chrono::milliseconds(400)) {
     const Clock::time_point end = Clock::now() + limit;
@@ -112,7 +126,10 @@ class XScreen {
         if (event.type == MapNotify && damage == 0) {
           XWindowAttributes attributes;
           if (XGetWindowAttributes(display_, event.xmap.window, &attributes) &&
-              attributes.width >= kWidth - 20) {
+              attributes.width >= kLeastSide && attributes.height >= kLeastSide) {
+            if (expected == nullptr) {
+              place = {attributes.x, attributes.y, attributes.width, attributes.height};
+            }
             // A new Damage starts out holding the whole window; emptied,
             // it reports the next paint.
             damage = XDamageCreate(display_, event.xmap.window, XDamageReportNonEmpty);
@@ -125,7 +142,7 @@ class XScreen {
         }
       }
       if (check || (damage != 0 && (expected == nullptr || timedOut))) {
-        Pixels now = Grab();
+        Pixels now = Grab(place);
         if (expected != nullptr && now == *expected) {
           const Clock::time_point at = Clock::now();
           XDamageDestroy(display_, damage);
@@ -205,16 +222,36 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
+// Time on the processor of all of a process's threads, in milliseconds.
+double CpuMilliseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+  double total = 0;
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return -1;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream in(tasks + entry->d_name + "/schedstat");
+    long long nanoseconds = 0;
+    if (in >> nanoseconds) total += double(nanoseconds) / 1e6;
+  }
+  closedir(dir);
+  return total;
+}
+
 struct Sample {
   double milliseconds = 0;
+  double cpu = 0;
   long rss = 0;
   long pss = 0;
 };
 
 struct Program {
-  const char* name = "";
+  Program(std::string name_, std::string path_) : name(std::move(name_)), path(std::move(path_)) {}
+
+  std::string name;
   std::string path;
-  Pixels finished;  // the screen once the window is up
+  Place place;      // where its window stands
+  Pixels finished;  // the screen there once the window is up
   std::vector<Sample> samples;
   long idleTicks = -1;
   long long instructions = -1;
@@ -224,8 +261,8 @@ bool TakeReference(XScreen& screen, Program& program) {
   screen.Drain();
   const pid_t pid = Spawn({program.path});
   if (pid < 0) return false;
-  const auto done =
-      screen.WaitForWindow(nullptr, &program.finished, std::chrono::seconds(30), std::chrono::milliseconds(800));
+  const auto done = screen.WaitForWindow(nullptr, &program.finished, program.place,
+                                         std::chrono::seconds(30), std::chrono::milliseconds(800));
   Stop(pid);
   return done.has_value() && !program.finished.empty();
 }
@@ -237,13 +274,14 @@ bool Run(XScreen& screen, Program& program, bool measureIdle, int idleSeconds) {
   const pid_t pid = Spawn({program.path});
   if (pid < 0) return false;
   const auto painted =
-      screen.WaitForWindow(&program.finished, nullptr, std::chrono::seconds(30));
+      screen.WaitForWindow(&program.finished, nullptr, program.place, std::chrono::seconds(30));
   if (!painted) {
     Stop(pid);
     return false;
   }
-  usleep(500000);
   Sample sample;
+  sample.cpu = CpuMilliseconds(pid);
+  usleep(500000);
   sample.milliseconds = Milliseconds(*painted - started);
   sample.rss = ProcKiB(pid, "status", "VmRSS");
   sample.pss = ProcKiB(pid, "smaps_rollup", "Pss");
@@ -259,7 +297,7 @@ bool Run(XScreen& screen, Program& program, bool measureIdle, int idleSeconds) {
 
 // Instructions until the window is painted, counted by callgrind: the run
 // ends once the program has shown its window and gone idle.
-long long CountInstructions(XScreen& screen, const Program& program) {
+long long CountInstructions(XScreen& screen, Program& program) {
   char out[] = "/tmp/kavelin-callgrind-XXXXXX";
   const int fd = mkstemp(out);
   if (fd < 0) return -1;
@@ -268,7 +306,8 @@ long long CountInstructions(XScreen& screen, const Program& program) {
   const pid_t pid = Spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + std::string(out),
                            program.path});
   if (pid < 0) return -1;
-  const auto painted = screen.WaitForWindow(&program.finished, nullptr, std::chrono::seconds(180));
+  const auto painted =
+      screen.WaitForWindow(&program.finished, nullptr, program.place, std::chrono::seconds(180));
   // Idle: no processor time for a second.
   for (long last = -2, now = CpuTicks(pid); painted && now != last; now = CpuTicks(pid)) {
     last = now;
@@ -285,19 +324,33 @@ long long CountInstructions(XScreen& screen, const Program& program) {
   return painted ? total : -1;
 }
 
-template <typename T>
 struct Spread {
-  T median, min, max;
+  double median, min, max;
 };
 
-template <typename T, typename Get>
-Spread<T> Summarise(const std::vector<Sample>& samples, Get get) {
-  std::vector<T> values;
-  for (const Sample& s : samples) values.push_back(get(s));
+double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
-  const T median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return {median, values.front(), values.back()};
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+template <typename Get>
+Spread Summarise(const Program& program, Get get) {
+  std::vector<double> values;
+  for (const Sample& s : program.samples) values.push_back(get(s));
+  return {Median(values), *std::min_element(values.begin(), values.end()),
+          *std::max_element(values.begin(), values.end())};
+}
+
+// The median over the runs of one program's figure divided by another's in
+// the same round, which cancels what the machine did during that round.
+template <typename Get>
+double PairedRatio(const Program& program, const Program& other, Get get) {
+  std::vector<double> ratios;
+  for (std::size_t run = 0; run < program.samples.size() && run < other.samples.size(); ++run) {
+    ratios.push_back(get(program.samples[run]) / get(other.samples[run]));
+  }
+  return Median(ratios);
 }
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -309,6 +362,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       options.game = argv[++i];
     } else if (option == "--floor" && hasValue) {
       options.floor = argv[++i];
+    } else if (option == "--peer" && hasValue) {
+      options.peer = argv[++i];
     } else if (option == "--runs" && hasValue) {
       options.runs = std::max(1, std::atoi(argv[++i]));
     } else if (option == "--idle" && hasValue) {
@@ -321,11 +376,34 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
   }
   if (options.game.empty() || options.floor.empty()) {
-    std::fprintf(stderr, "usage: kavelin_startup_bench --game PATH --floor PATH [--runs N] "
-                         "[--idle S] [--no-callgrind]\n");
+    std::fprintf(stderr, "usage: kavelin_startup_bench --game PATH --floor PATH [--peer PATH] "
+                         "[--runs N] [--idle S] [--no-callgrind]\n");
     return std::nullopt;
   }
   return options;
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One line of the report: a label, then one cell a column.
+void PrintLine(std::string label, const std::vector<std::string>& cells) {
+  constexpr std::size_t kLabel = 28, kCell = 25;
+  std::string line = label.size() < kLabel ? label.append(kLabel - label.size(), ' ') : label + " ";
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    line += cells[k];
+    if (k + 1 < cells.size()) line.append(kCell > cells[k].size() ? kCell - cells[k].size() : 1, ' ');
+  }
+  std::printf("%s\n", line.c_str());
+}
+
+template <typename... Values>
+std::string Format(const char* format, Values... values) {
+  char cell[96];
+  std::snprintf(cell, sizeof cell, format, values...);
+  return cell;
 }
 
 }  // namespace
@@ -338,68 +416,95 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kavelin_startup_bench: needs an X display with the Damage extension\n");
     return 2;
   }
-  Program game;
-  game.name = "kavelin";
-  game.path = options->game;
-  Program floor;
-  floor.name = "floor";
-  floor.path = options->floor;
-  for (Program* program : {&game, &floor}) {
-    if (!TakeReference(screen, *program)) {
-      std::fprintf(stderr, "kavelin_startup_bench: %s showed no window\n", program->name);
+  std::vector<Program> programs;
+  programs.emplace_back("kavelin", options->game);
+  programs.emplace_back("floor", options->floor);
+  if (!options->peer.empty()) {
+    if (access(options->peer.c_str(), X_OK) == 0) {
+      programs.emplace_back(BaseName(options->peer), options->peer);
+    } else {
+      std::printf("%s is not installed: left out\n", options->peer.c_str());
+    }
+  }
+  for (Program& program : programs) {
+    if (!TakeReference(screen, program)) {
+      std::fprintf(stderr, "kavelin_startup_bench: %s showed no window\n", program.name.c_str());
       return 1;
     }
   }
-  // Alternately, so that whatever else the machine does falls on both.
+  // In turn, each round starting with the next program, so that whatever
+  // else the machine does falls on all of them alike.
+  const std::size_t count = programs.size();
   for (int run = 0; run < options->runs; ++run) {
     const bool last = run == options->runs - 1;
-    for (Program* program : {&game, &floor}) {
-      if (!Run(screen, *program, last && options->idleSeconds > 0, options->idleSeconds)) {
-        std::fprintf(stderr, "kavelin_startup_bench: %s did not come up\n", program->name);
+    for (std::size_t k = 0; k < count; ++k) {
+      Program& program = programs[(static_cast<std::size_t>(run) + k) % count];
+      if (!Run(screen, program, last && options->idleSeconds > 0, options->idleSeconds)) {
+        std::fprintf(stderr, "kavelin_startup_bench: %s did not come up\n", program.name.c_str());
         return 1;
       }
     }
   }
   if (options->callgrind) {
-    for (Program* program : {&game, &floor}) program->instructions = CountInstructions(screen, *program);
+    for (Program& program : programs) program.instructions = CountInstructions(screen, program);
   }
 
-  const auto time = [](const Program& p) {
-    return Summarise<double>(p.samples, [](const Sample& s) { return s.milliseconds; });
-  };
-  const auto rss = [](const Program& p) {
-    return Summarise<long>(p.samples, [](const Sample& s) { return s.rss; });
-  };
-  const auto pss = [](const Program& p) {
-    return Summarise<long>(p.samples, [](const Sample& s) { return s.pss; });
-  };
-  std::printf("start-up, %d runs each, alternating (median, min..max)\n", options->runs);
-  for (const Program* program : {&game, &floor}) {
-    std::printf("  %-8s ms:", program->name);
-    for (const Sample& sample : program->samples) std::printf(" %.1f", sample.milliseconds);
-    std::printf("\n");
+  std::printf("start-up, %d runs each, in turn (median, min..max)\n", options->runs);
+  for (const Program& program : programs) {
+    std::string times;
+    for (const Sample& sample : program.samples) times += Format(" %.1f", sample.milliseconds);
+    std::printf("  %-14s ms:%s\n", program.name.c_str(), times.c_str());
   }
-  std::printf("%-26s %-24s %-24s %s\n", "", "kavelin", "floor", "kavelin/floor");
-  const auto row = [](const char* what, auto g, auto f, const char* unit) {
-    char a[64], b[64];
-    std::snprintf(a, sizeof a, "%.1f (%.1f..%.1f) %s", double(g.median), double(g.min), double(g.max), unit);
-    std::snprintf(b, sizeof b, "%.1f (%.1f..%.1f) %s", double(f.median), double(f.min), double(f.max), unit);
-    std::printf("%-26s %-24s %-24s %.3f\n", what, a, b, double(g.median) / double(f.median));
+  const auto column = [&](auto cell) {
+    std::vector<std::string> cells;
+    for (const Program& program : programs) cells.push_back(cell(program));
+    return cells;
   };
-  row("exec to painted window", time(game), time(floor), "ms");
-  const auto mib = [](Spread<long> s) {
-    return Spread<double>{double(s.median) / 1024, double(s.min) / 1024, double(s.max) / 1024};
+  const auto spread = [&](double (*get)(const Sample&), double scale) {
+    return column([=](const Program& program) {
+      const Spread s = Summarise(program, get);
+      return Format("%.1f (%.1f..%.1f)", s.median / scale, s.min / scale, s.max / scale);
+    });
   };
-  row("VmRSS after start-up", mib(rss(game)), mib(rss(floor)), "MiB");
-  row("PSS after start-up", mib(pss(game)), mib(pss(floor)), "MiB");
+  const auto time = [](const Sample& s) { return s.milliseconds; };
+  const auto cpu = [](const Sample& s) { return s.cpu; };
+  const auto rss = [](const Sample& s) { return double(s.rss); };
+  const auto pss = [](const Sample& s) { return double(s.pss); };
+  PrintLine("", column([](const Program& program) { return program.name; }));
+  PrintLine("exec to painted window, ms", spread(time, 1));
+  PrintLine("CPU to painted window, ms", spread(cpu, 1));
+  PrintLine("VmRSS after start-up, MiB", spread(rss, 1024));
+  PrintLine("PSS after start-up, MiB", spread(pss, 1024));
   if (options->callgrind) {
-    std::printf("%-26s %-24.1f %-24.1f %.3f\n", "instructions to painted, M",
-                double(game.instructions) / 1e6, double(floor.instructions) / 1e6, double(game.instructions) / double(floor.instructions));
+    PrintLine("instructions to painted, M", column([](const Program& program) {
+                return Format("%.1f", double(program.instructions) / 1e6);
+              }));
   }
   if (options->idleSeconds > 0) {
-    std::printf("%-26s %-24ld %-24ld\n",
-                ("CPU ticks over " + std::to_string(options->idleSeconds) + " s idle").c_str(),
-                game.idleTicks, floor.idleTicks);
+    PrintLine("CPU ticks over " + std::to_string(options->idleSeconds) + " s idle",
+              column([](const Program& program) { return Format("%ld", program.idleTicks); }));
+  }
+
+  // Kavelin against each of the others.
+  const Program& game = programs.front();
+  const auto against = [&](auto cell) {
+    std::vector<std::string> cells;
+    for (std::size_t k = 1; k < count; ++k) cells.push_back(cell(programs[k]));
+    return cells;
+  };
+  const auto paired = [&](double (*get)(const Sample&)) {
+    return against([=](const Program& other) { return Format("%.3f", PairedRatio(game, other, get)); });
+  };
+  std::printf("\n");
+  PrintLine("kavelin's ratio, paired", against([](const Program& other) { return "to " + other.name; }));
+  PrintLine("exec to painted window", paired(time));
+  PrintLine("CPU to painted window", paired(cpu));
+  PrintLine("VmRSS after start-up", paired(rss));
+  PrintLine("PSS after start-up", paired(pss));
+  if (options->callgrind) {
+    PrintLine("instructions to painted", against([&](const Program& other) {
+                return Format("%.3f", double(game.instructions) / double(other.instructions));
+              }));
   }
   return game.idleTicks > 0 ? 1 : 0;
 }
