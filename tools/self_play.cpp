@@ -5,11 +5,6 @@
 namespace kavelin {
 namespace {
 
-class NoComputer final : public ComputerPlayer {
- public:
-  void ChooseComMove(GameCore&) override {}
-};
-
 Square RandomHumanClick(const GameCore& core, RandomSource& random) {
   std::array<Square, kPieces> movable;
   const int count = core.MovableSquares(kHuman, movable);
