@@ -13,6 +13,21 @@ void Table::ReadFrom(std::FILE* file, std::uint64_t valuesAt, std::uint64_t reac
   reachAt_ = reachAt;
 }
 
+void Table::WinsFromKeys() {
+  wins.assign(layout_.TotalBitBytes() + kReadSlack, 0);
+  for (int layer = layout_.FirstLayer(); layer <= kLastLayer; ++layer) {
+    for (const Block& block : layout_.Blocks(layer)) {
+      const std::uint8_t* from = keys.data() + layout_.CellStart(layer) + block.cellOffset;
+      std::uint8_t* to = wins.data() + layout_.BitStart(layer) + block.bitOffset;
+      for (std::uint64_t row = 0; row < block.rows; ++row) {
+        for (int i = 0; i < block.size[2]; ++i) {
+          if (MoverWins(from[row * block.size[2] + i])) to[row * block.rowBytes + i / 8] |= static_cast<std::uint8_t>(1 << (i % 8));
+        }
+      }
+    }
+  }
+}
+
 std::uint8_t Table::FileByte(std::uint64_t offset) const {
   if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
   const int byte = std::fgetc(file_);

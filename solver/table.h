@@ -73,7 +73,10 @@ class Table {
   // Reads the arrays from an open table file on demand instead of holding
   // them: `file` is owned from here on, the offsets are those of its sections.
   void ReadFrom(std::FILE* file, std::uint64_t valuesAt, std::uint64_t reachAt);
-  bool ReadsFromFile() const { return file_ != nullptr; }
+  std::FILE* File() const { return file_; }
+
+  // Sets `wins` from `keys`, both of the whole game.
+  void WinsFromKeys();
 
  private:
   std::uint8_t KeyAt(std::uint64_t cell) const;
