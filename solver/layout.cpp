@@ -12,22 +12,21 @@ std::size_t BlockKey(int steps1, int steps2, int steps3) {
 
 }  // namespace
 
-Layout::Layout(int columns)
-    : columns_(columns),
+Layout::Layout(const PlayedColumns& played)
+    : played_(played),
       blockIndex_(static_cast<std::size_t>(kStepClasses * kStepClasses * kStepClasses), {-1, -1}) {
-  assert(columns >= 1 && columns <= kColumns);
+  assert(ColumnCount() >= 1);
   // Columns out of play hold only the finished state, whose steps are the most.
-  const int lowest1 = columns_ >= 3 ? 0 : kColumnSteps;
-  const int lowest2 = columns_ >= 2 ? 0 : kColumnSteps;
+  const auto lowest = [&](int c) { return played_[static_cast<std::size_t>(c)] ? 0 : kColumnSteps; };
   for (int layer = 0; layer < kLayers; ++layer) {
     std::vector<Block>& blocks = blocks_[Layer(layer)];
     std::uint64_t cells = 0;
     std::uint64_t bitBytes = 0;
     std::uint64_t rows = 0;
-    for (int steps1 = lowest1; steps1 <= kColumnSteps; ++steps1) {
-      for (int steps2 = lowest2; steps2 <= kColumnSteps; ++steps2) {
+    for (int steps1 = lowest(0); steps1 <= kColumnSteps; ++steps1) {
+      for (int steps2 = lowest(1); steps2 <= kColumnSteps; ++steps2) {
         const int steps3 = layer - steps1 - steps2;
-        if (steps3 < 0 || steps3 > kColumnSteps) continue;
+        if (steps3 < lowest(2) || steps3 > kColumnSteps) continue;
         Block block;
         block.steps = {steps1, steps2, steps3};
         for (int c = 0; c < kColumns; ++c) {
@@ -55,6 +54,8 @@ Layout::Layout(int columns)
   }
 }
 
+int Layout::ColumnCount() const { return static_cast<int>(std::count(played_.begin(), played_.end(), true)); }
+
 const Block* Layout::Find(int steps1, int steps2, int steps3) const {
   if (std::min({steps1, steps2, steps3}) < 0 || std::max({steps1, steps2, steps3}) > kColumnSteps) {
     return nullptr;
@@ -68,7 +69,7 @@ bool Layout::InGame(const Board& board) const {
   for (int c = 0; c < kColumns; ++c) {
     const int id = board[static_cast<std::size_t>(c)];
     if (id < 0 || id >= kColumnStates) return false;
-    if (c < kColumns - columns_ && id != states_.Finished()) return false;
+    if (!played_[static_cast<std::size_t>(c)] && id != states_.Finished()) return false;
   }
   return true;
 }
@@ -106,7 +107,7 @@ int Layout::Steps(const Board& board) const {
 Board Layout::StartBoard() const {
   Board board;
   for (int c = 0; c < kColumns; ++c) {
-    board[static_cast<std::size_t>(c)] = c < kColumns - columns_ ? states_.Finished() : states_.Start();
+    board[static_cast<std::size_t>(c)] = played_[static_cast<std::size_t>(c)] ? states_.Start() : states_.Finished();
   }
   return board;
 }

@@ -13,8 +13,8 @@
 // Every array holds either one byte per position or one bit, with each row
 // padded to whole bytes so that two threads never write the same byte.
 //
-// A smaller game plays only the last columns: the first 3 - columns columns
-// stand finished, where no piece can move, and only the boards so are laid out.
+// A smaller game plays only some of the columns: the others stand finished,
+// where no piece can move, and only the boards so are laid out.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +29,12 @@ constexpr int kLayers = kLastLayer + 1;
 
 // Column-state ids of columns 1, 2 and 3.
 using Board = std::array<int, kColumns>;
+
+// Which of columns 1, 2 and 3 are in play.
+using PlayedColumns = std::array<bool, kColumns>;
+constexpr PlayedColumns kWholeGame = {true, true, true};
+// The game on the n left-hand columns as drawn: column 3, then 2, then 1.
+constexpr PlayedColumns LeftColumns(int n) { return {n >= 3, n >= 2, n >= 1}; }
 
 struct Block {
   std::array<int, kColumns> steps{};  // steps of each column's states
@@ -57,14 +63,16 @@ struct Place {
 
 class Layout {
  public:
-  // columns: 1..3, the number of columns in play.
-  explicit Layout(int columns);
+  // At least one column in play.
+  explicit Layout(const PlayedColumns& played);
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
 
   const ColumnStates& States() const { return states_; }
-  int Columns() const { return columns_; }
-  int FirstLayer() const { return kColumnSteps * (kColumns - columns_); }
+  const PlayedColumns& Played() const { return played_; }
+  int ColumnCount() const;
+  // The layer of the start: the columns out of play have all their steps.
+  int FirstLayer() const { return kColumnSteps * (kColumns - ColumnCount()); }
 
   const std::vector<Block>& Blocks(int layer) const { return blocks_[Layer(layer)]; }
   // The block of boards with these steps per column, or nullptr when there
@@ -96,7 +104,7 @@ class Layout {
   static std::size_t Layer(int layer) { return static_cast<std::size_t>(layer); }
 
   ColumnStates states_;
-  int columns_;
+  PlayedColumns played_;
   std::array<std::vector<Block>, kLayers> blocks_;
   // Layer and place in it of the block for steps (s1 * 37 + s2) * 37 + s3.
   std::vector<std::array<int, 2>> blockIndex_;

@@ -50,6 +50,18 @@ std::optional<Board> BoardOf(const Layout& layout, const GameState& state) {
   return board;
 }
 
+GameState StateOf(const Layout& layout, const Board& board) {
+  GameState state;
+  for (int column = 1; column <= kColumns; ++column) {
+    const ColumnState& columnState = layout.States()[board[static_cast<std::size_t>(column - 1)]];
+    for (int order = 1; order <= kOrders; ++order) {
+      state.HumanSteps[PieceNumber(column, order)] = columnState.human[static_cast<std::size_t>(order - 1)];
+      state.ComSteps[PieceNumber(column, order)] = columnState.computer[static_cast<std::size_t>(order - 1)];
+    }
+  }
+  return state;
+}
+
 std::optional<PositionReport> Report(const Table& table, const GameState& state, int side) {
   const Layout& layout = table.GetLayout();
   const std::optional<Board> board = BoardOf(layout, state);

@@ -19,6 +19,9 @@ namespace kavelin::solver {
 // order, a counter off 0..6, or a column out of play not finished.
 std::optional<Board> BoardOf(const Layout& layout, const GameState& state);
 
+// The counters of a board, the other way round.
+GameState StateOf(const Layout& layout, const Board& board);
+
 struct MoveReport {
   Square from;          // the square of the piece that moves
   int to = 0;           // the row it lands on

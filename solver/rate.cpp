@@ -1,5 +1,6 @@
 #include "solver/rate.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <vector>
@@ -9,7 +10,6 @@
 namespace kavelin::solver {
 namespace {
 
-constexpr int kH = SideIndex(kHuman);
 constexpr int kC = SideIndex(kComputer);
 constexpr int kMaxMoves = kColumns * kMovesPerColumn;
 
@@ -28,48 +28,91 @@ struct Counts {
   }
 };
 
-bool GetBit(const std::vector<std::uint8_t>& bytes, std::uint64_t byte, int bit) {
-  return (bytes[byte] >> bit & 1) != 0;
-}
+bool GetBit(const std::uint8_t* row, int i) { return (row[i >> 3] >> (i & 7) & 1) != 0; }
+
+// A computer move out of a state, as the rate needs it: how far, the Score
+// of the piece, and where the upside-down state it leads to stands in its
+// steps class.
+struct RatedMove {
+  int distance = 0;
+  int score = 0;
+  int upsideDownRank = 0;
+};
 
 class Rater {
  public:
-  explicit Rater(const Table& table) : table_(table), layout_(table.GetLayout()), states_(layout_.States()) {}
+  explicit Rater(const Table& table) : table_(table), layout_(table.GetLayout()), states_(layout_.States()) {
+    for (int id = 0; id < kColumnStates; ++id) {
+      const ColumnState& state = states_[id];
+      upsideDown_[static_cast<std::size_t>(id)] = states_[state.mirror].rank;
+      for (int k = 0; k < state.moveCount[kC]; ++k) {
+        const ColumnMove& move = state.moves[kC][static_cast<std::size_t>(k)];
+        moves_[static_cast<std::size_t>(id)].push_back(
+            {move.distance, state.score[static_cast<std::size_t>(move.order - 1)], states_[states_[move.to].mirror].rank});
+      }
+    }
+  }
 
+  // Every reachable position of the block with the computer to move that
+  // it wins. A move's successor, with the human to move, is worth what its
+  // upside-down board is worth with the computer to move: the same block
+  // of the layers above, at the row and element of the upside-down states.
   void RateBlock(int layer, const Block& block, Counts& counts) const {
+    const auto [s1, s2, s3] = block.steps;
+    const int n2 = block.size[1];
+    const std::uint8_t* wins = table_.wins.data();
     const std::uint64_t base = layout_.BitStart(layer) + block.bitOffset;
+    const auto upBlock = [&](int d1, int d2, int d3) { return layout_.Find(s1 + d1, s2 + d2, s3 + d3); };
+    const auto rowOf = [&](const Block& of, int rank1, int rank2) {
+      return wins + layout_.BitStart(of.steps[0] + of.steps[1] + of.steps[2]) + of.bitOffset +
+             (static_cast<std::uint64_t>(rank1) * of.size[1] + rank2) * of.rowBytes;
+    };
     for (std::uint64_t row = 0; row < block.rows; ++row) {
+      const int id1 = states_.IdOf(s1, static_cast<int>(row / n2));
+      const int id2 = states_.IdOf(s2, static_cast<int>(row % n2));
+      const std::uint8_t* reach = table_.reach.data() + base + row * block.rowBytes;
+      const std::uint8_t* won = wins + base + row * block.rowBytes;
+      // The successors' rows for moves in columns 1 and 2, with their Scores.
+      std::array<const std::uint8_t*, 2 * kMovesPerColumn> rows{};
+      std::array<int, 2 * kMovesPerColumn> rowScores{};
+      int rowMoves = 0;
+      for (const RatedMove& move : moves_[static_cast<std::size_t>(id1)]) {
+        rows[static_cast<std::size_t>(rowMoves)] = rowOf(*upBlock(move.distance, 0, 0), move.upsideDownRank, upsideDown_[static_cast<std::size_t>(id2)]);
+        rowScores[static_cast<std::size_t>(rowMoves++)] = move.score;
+      }
+      for (const RatedMove& move : moves_[static_cast<std::size_t>(id2)]) {
+        rows[static_cast<std::size_t>(rowMoves)] = rowOf(*upBlock(0, move.distance, 0), upsideDown_[static_cast<std::size_t>(id1)], move.upsideDownRank);
+        rowScores[static_cast<std::size_t>(rowMoves++)] = move.score;
+      }
+      std::array<const std::uint8_t*, 5> rows3{};
+      for (int d = 1; d <= 4; ++d) {
+        const Block* above = upBlock(0, 0, d);
+        if (above != nullptr) rows3[static_cast<std::size_t>(d)] = rowOf(*above, upsideDown_[static_cast<std::size_t>(id1)], upsideDown_[static_cast<std::size_t>(id2)]);
+      }
       for (int element = 0; element < block.size[2]; ++element) {
-        const std::uint64_t byte = base + row * block.rowBytes + static_cast<std::uint64_t>(element / 8);
-        if (!GetBit(table_.reach, byte, element % 8) || !GetBit(table_.wins, byte, element % 8)) continue;
-        RatePosition(layout_.BoardAt({layer, &block, row, element}), counts);
+        if (!GetBit(reach, element) || !GetBit(won, element)) continue;
+        const int id3 = states_.IdOf(s3, element);
+        const int upsideDown3 = upsideDown_[static_cast<std::size_t>(id3)];
+        std::array<bool, kMaxMoves> keeps{};
+        std::array<int, kMaxMoves> score{};
+        int moves = 0;
+        // A move keeps the win when the human, to move after it, loses.
+        for (int k = 0; k < rowMoves; ++k) {
+          keeps[static_cast<std::size_t>(moves)] = !GetBit(rows[static_cast<std::size_t>(k)], upsideDown3);
+          score[static_cast<std::size_t>(moves++)] = rowScores[static_cast<std::size_t>(k)];
+        }
+        for (const RatedMove& move : moves_[static_cast<std::size_t>(id3)]) {
+          keeps[static_cast<std::size_t>(moves)] = !GetBit(rows3[static_cast<std::size_t>(move.distance)], move.upsideDownRank);
+          score[static_cast<std::size_t>(moves++)] = move.score;
+        }
+        Tally(keeps, score, moves, counts);
       }
     }
   }
 
  private:
-  // Whether the human, to move on `board`, loses: the computer to move on
-  // the board upside down loses.
-  bool HumanLoses(const Board& board) const {
-    const Place place = layout_.Locate(layout_.Mirror(board));
-    return !GetBit(table_.wins, layout_.BitStart(place.layer) + place.BitByte(), place.Bit());
-  }
-
-  void RatePosition(const Board& board, Counts& counts) const {
-    std::array<bool, kMaxMoves> keeps{};
-    std::array<int, kMaxMoves> score{};
-    int moves = 0;
-    for (int column = 0; column < kColumns; ++column) {
-      const ColumnState& state = states_[board[static_cast<std::size_t>(column)]];
-      for (int k = 0; k < state.moveCount[kC]; ++k) {
-        const ColumnMove& move = state.moves[kC][static_cast<std::size_t>(k)];
-        Board after = board;
-        after[static_cast<std::size_t>(column)] = move.to;
-        keeps[static_cast<std::size_t>(moves)] = HumanLoses(after);
-        score[static_cast<std::size_t>(moves)] = state.score[static_cast<std::size_t>(move.order - 1)];
-        ++moves;
-      }
-    }
+  static void Tally(const std::array<bool, kMaxMoves>& keeps, const std::array<int, kMaxMoves>& score, int moves,
+                    Counts& counts) {
     if (moves == 0) return;  // a pass: nothing to choose
     int best = 0;
     for (int i = 0; i < moves; ++i) best = std::max(best, score[static_cast<std::size_t>(i)]);
@@ -89,6 +132,8 @@ class Rater {
   const Table& table_;
   const Layout& layout_;
   const ColumnStates& states_;
+  std::array<int, kColumnStates> upsideDown_{};
+  std::array<std::vector<RatedMove>, kColumnStates> moves_;
 };
 
 // The chance that a uniform draw among n keeps the win, over all positions.

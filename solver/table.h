@@ -36,7 +36,7 @@ constexpr std::uint64_t kReadSlack = 16;
 
 class Table {
  public:
-  explicit Table(int columns) : layout_(columns) {}
+  explicit Table(const PlayedColumns& played) : layout_(played) {}
   ~Table();
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;

@@ -21,6 +21,7 @@ enum HeaderField : std::size_t {
   kValuesSizeAt = 32,
   kReachAt = 40,
   kReachSizeAt = 48,
+  // The columns in play, one bit each from column 1's.
   // Per start, human first then computer first: reachable, won (8 bytes
   // each), winner and plies (4 bytes each).
   kFactsAt = 56,
@@ -56,6 +57,13 @@ Sections SectionsOf(const Layout& layout, bool plies) {
 
 std::string Reason() { return std::strerror(errno); }
 
+// The columns in play as bits: 1 for column 1, 2 for column 2, 4 for column 3.
+std::uint64_t ColumnBits(const PlayedColumns& played) {
+  std::uint64_t bits = 0;
+  for (int c = 0; c < kColumns; ++c) bits |= (played[static_cast<std::size_t>(c)] ? 1u : 0u) << c;
+  return bits;
+}
+
 bool ReadAt(std::FILE* file, std::uint64_t at, std::uint8_t* into, std::uint64_t size) {
   if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0) return false;
   return std::fread(into, 1, size, file) == size;
@@ -78,7 +86,7 @@ bool TableWriter::Open(const std::string& path, const Layout& layout, bool plies
     error = "cannot create " + partial_ + ": " + Reason();
     return false;
   }
-  columns_ = layout.Columns();
+  played_ = layout.Played();
   plies_ = plies;
   const Sections sections = SectionsOf(layout, plies);
   valuesSize_ = sections.valuesSize;
@@ -114,7 +122,7 @@ bool TableWriter::Finish(const std::array<StartFacts, 2>& facts, std::string& er
   std::vector<std::uint8_t> header(kHeaderSize, 0);
   std::memcpy(header.data(), kMagic, sizeof kMagic);
   PutNumber(header, kVersionAt, kTableVersion, 4);
-  PutNumber(header, kColumnsAt, static_cast<std::uint64_t>(columns_), 4);
+  PutNumber(header, kColumnsAt, ColumnBits(played_), 4);
   PutNumber(header, kFlagsAt, plies_ ? kFlagPlies : 0, 4);
   PutNumber(header, kValuesAt, kHeaderSize, 8);
   PutNumber(header, kValuesSizeAt, valuesSize_, 8);
@@ -167,12 +175,13 @@ std::unique_ptr<Table> OpenTable(const std::string& path, std::string& error) {
   }
   const std::uint64_t columns = GetNumber(header, kColumnsAt, 4);
   const std::uint64_t flags = GetNumber(header, kFlagsAt, 4);
-  if (columns < 1 || columns > kColumns || (flags & ~std::uint64_t{kFlagPlies}) != 0) {
+  if (columns < 1 || columns >= (1u << kColumns) || (flags & ~std::uint64_t{kFlagPlies}) != 0) {
     return refuse("not a Kavelin solution table (its header is damaged)");
   }
-  auto table = std::make_unique<Table>(static_cast<int>(columns));
-  const bool plies = flags == kFlagPlies;
-  const Sections sections = SectionsOf(table->GetLayout(), plies);
+  const PlayedColumns played = {(columns & 1) != 0, (columns & 2) != 0, (columns & 4) != 0};
+  auto table = std::make_unique<Table>(played);
+  const bool withPlies = flags == kFlagPlies;
+  const Sections sections = SectionsOf(table->GetLayout(), withPlies);
   if (GetNumber(header, kValuesAt, 8) != kHeaderSize || GetNumber(header, kValuesSizeAt, 8) != sections.valuesSize ||
       GetNumber(header, kReachAt, 8) != sections.reachAt || GetNumber(header, kReachSizeAt, 8) != sections.reachSize) {
     return refuse("not a Kavelin solution table (its header is damaged)");
@@ -187,14 +196,14 @@ std::unique_ptr<Table> OpenTable(const std::string& path, std::string& error) {
     facts.reachable = GetNumber(header, at, 8);
     facts.won = GetNumber(header, at + 8, 8);
     const std::uint64_t winner = GetNumber(header, at + 16, 4);
-    const std::uint64_t plies_ = GetNumber(header, at + 20, 4);
-    if (!IsSide(static_cast<int>(winner)) || (plies_ != kNoPlies && plies_ > 255)) {
+    const std::uint64_t plies = GetNumber(header, at + 20, 4);
+    if (!IsSide(static_cast<int>(winner)) || (plies != kNoPlies && plies > 255)) {
       return refuse("not a Kavelin solution table (its header is damaged)");
     }
-    facts.value = {static_cast<int>(winner), plies_ == kNoPlies ? -1 : static_cast<int>(plies_)};
+    facts.value = {static_cast<int>(winner), plies == kNoPlies ? -1 : static_cast<int>(plies)};
   }
   table->lowestLayer = table->GetLayout().FirstLayer();
-  table->hasPlies = plies;
+  table->hasPlies = withPlies;
   table->hasReach = true;
   table->ReadFrom(file, kHeaderSize, sections.reachAt);
   return table;

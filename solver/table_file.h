@@ -49,7 +49,7 @@ class TableWriter final : public TableSink {
   std::FILE* file_ = nullptr;
   std::mutex mutex_;
   bool failed_ = false;
-  int columns_ = 0;
+  PlayedColumns played_{};
   bool plies_ = false;
   std::uint64_t valuesSize_ = 0;
   std::uint64_t reachAt_ = 0;

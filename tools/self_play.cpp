@@ -55,8 +55,8 @@ namespace {
 
 // GameStart, then the columns out of play of a smaller game finished
 // before the first move is made.
-void StartGame(GameCore& core, int columns) {
-  if (columns >= kColumns) {
+void StartGame(GameCore& core, const solver::PlayedColumns& played) {
+  if (played == solver::kWholeGame) {
     core.GameStart();
     return;
   }
@@ -64,7 +64,8 @@ void StartGame(GameCore& core, int columns) {
   core.State().YouFirst = 1;
   core.GameStart();
   core.State().YouFirst = humanFirst;
-  for (int column = 1; column <= kColumns - columns; ++column) {
+  for (int column = 1; column <= kColumns; ++column) {
+    if (played[static_cast<std::size_t>(column - 1)]) continue;
     for (int order = 1; order <= kOrders; ++order) {
       core.State().HumanSteps[PieceNumber(column, order)] = kMaxSteps;
       core.State().ComSteps[PieceNumber(column, order)] = kMaxSteps;
@@ -79,7 +80,7 @@ void StartGame(GameCore& core, int columns) {
 }  // namespace
 
 bool PlayOneGame(GameCore& core, HumanStyle style, RandomSource& random, const solver::Table* table) {
-  StartGame(core, table == nullptr ? kColumns : table->GetLayout().Columns());
+  StartGame(core, table == nullptr ? solver::kWholeGame : table->GetLayout().Played());
   for (int clicks = 0; core.State().GameOn == 1; ++clicks) {
     if (clicks > 2 * kPieces * kMaxSteps || core.State().YourTurn == 0) return false;
     const Square click = ChooseHumanClick(core, style, random, table);

@@ -199,7 +199,7 @@ void PrintSummary(const Totals& totals, std::int64_t choicePasses, double second
 std::unique_ptr<solver::Table> TableFor(const Options& options, std::string& error) {
   if (!options.table.empty()) return solver::OpenTable(options.table, error);
   if (options.human != HumanStyle::kPerfect && !options.perfectComputer) return nullptr;
-  auto table = std::make_unique<solver::Table>(kColumns);
+  auto table = std::make_unique<solver::Table>(solver::kWholeGame);
   Progress progress("kavelin-selfplay", false);
   solver::SolveOptions solve;
   solve.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

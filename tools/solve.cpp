@@ -208,7 +208,10 @@ void PrintSummary(const solver::Table& table, const Options& options, const solv
                   const Giveaways* giveaways, double seconds) {
   const char* starts[2] = {"human_first", "computer_first"};
   if (options.json) {
-    std::string json = "{\"columns\": " + std::to_string(table.GetLayout().Columns()) +
+    // Every board, with either side to move.
+    const std::uint64_t positions = 2 * table.GetLayout().TotalCells();
+    std::string json = "{\"columns\": " + std::to_string(table.GetLayout().ColumnCount()) +
+                       ", \"positions\": " + std::to_string(positions) +
                        ", \"plies\": " + (table.facts[0].value.plies >= 0 ? "true" : "false");
     for (int start = 0; start < 2; ++start) {
       const solver::StartFacts& facts = table.facts[static_cast<std::size_t>(start)];
@@ -276,11 +279,11 @@ int Run(const Options& options) {
     table = solver::OpenTable(options.load, error);
     if (!table) return Fail(error, 2);
   } else {
-    table = std::make_unique<solver::Table>(options.columns);
+    table = std::make_unique<solver::Table>(solver::LeftColumns(options.columns));
   }
   if (options.position && !solver::BoardOf(table->GetLayout(), state)) {
     return Fail("--position: no such position: two pieces on one square, or a side's pieces out of order" +
-                    std::string(table->GetLayout().Columns() < kColumns ? ", or a column out of play not finished" : ""),
+                    std::string(table->GetLayout().ColumnCount() < kColumns ? ", or a column out of play not finished" : ""),
                 2);
   }
   if (options.load.empty()) {
