@@ -71,20 +71,20 @@ ColumnStates::ColumnStates()
       byCounters_(kCounterCombinations, -1) {
   const int count = static_cast<int>(states_.size());
   for (int id = 0; id < count; ++id) {
-    ColumnState& state = states_[static_cast<std::size_t>(id)];
-    byCounters_[static_cast<std::size_t>(CounterKey(state.human, state.computer))] = id;
-    state.rank = classSize_[static_cast<std::size_t>(state.steps)]++;
+    ColumnState& state = states_[id];
+    byCounters_[CounterKey(state.human, state.computer)] = id;
+    state.rank = classSize_[state.steps]++;
   }
   for (int steps = 1; steps < kStepClasses; ++steps) {
-    classStart_[static_cast<std::size_t>(steps)] =
-        classStart_[static_cast<std::size_t>(steps - 1)] + ClassSize(steps - 1);
+    classStart_[steps] =
+        classStart_[steps - 1] + ClassSize(steps - 1);
   }
 
   NoView view;
   NoComputer computer;
   GameCore core(view, computer);
   for (int id = 0; id < count; ++id) {
-    ColumnState& state = states_[static_cast<std::size_t>(id)];
+    ColumnState& state = states_[id];
     state.mirror = Find(state.computer, state.human);
     PutInColumn1(core, state);
     for (int side : {kHuman, kComputer}) {
@@ -101,8 +101,8 @@ ColumnStates::ColumnStates()
         std::array<int, kOrders> computerSteps = state.computer;
         (side == kHuman ? human : computerSteps)[order - 1] += distance;
         const ColumnMove move{id, Find(human, computerSteps), order, distance};
-        state.moves[s][static_cast<std::size_t>(state.moveCount[s]++)] = move;
-        movesInto_[static_cast<std::size_t>(move.to)][s].push_back(move);
+        state.moves[s][state.moveCount[s]++] = move;
+        movesInto_[move.to][s].push_back(move);
       }
     }
     core.SnapshotBan();
@@ -122,7 +122,7 @@ int ColumnStates::Find(const std::array<int, kOrders>& human,
     if (human[order] < 0 || human[order] > kMaxSteps) return -1;
     if (computer[order] < 0 || computer[order] > kMaxSteps) return -1;
   }
-  return byCounters_[static_cast<std::size_t>(CounterKey(human, computer))];
+  return byCounters_[CounterKey(human, computer)];
 }
 
 }  // namespace kavelin::solver

@@ -55,13 +55,13 @@ class ColumnStates {
  public:
   ColumnStates();
 
-  const ColumnState& operator[](int id) const { return states_[static_cast<std::size_t>(id)]; }
+  const ColumnState& operator[](int id) const { return states_[id]; }
   // Id of the state with these counters (by order), or -1 when they do not
   // describe one: pieces on the same square, out of order or off 0..6.
   int Find(const std::array<int, kOrders>& human, const std::array<int, kOrders>& computer) const;
 
-  int ClassSize(int steps) const { return classSize_[static_cast<std::size_t>(steps)]; }
-  int ClassStart(int steps) const { return classStart_[static_cast<std::size_t>(steps)]; }
+  int ClassSize(int steps) const { return classSize_[steps]; }
+  int ClassStart(int steps) const { return classStart_[steps]; }
   int IdOf(int steps, int rank) const { return ClassStart(steps) + rank; }
 
   // Human pieces on rows 1..3 and computer pieces on rows 7..9: no piece of
@@ -72,7 +72,7 @@ class ColumnStates {
 
   // The moves of that side that lead into the state.
   const std::vector<ColumnMove>& MovesInto(int id, int side) const {
-    return movesInto_[static_cast<std::size_t>(id)][static_cast<std::size_t>(SideIndex(side))];
+    return movesInto_[id][SideIndex(side)];
   }
 
  private:

@@ -17,7 +17,7 @@ Layout::Layout(const PlayedColumns& played)
       blockIndex_(static_cast<std::size_t>(kStepClasses * kStepClasses * kStepClasses), {-1, -1}) {
   assert(ColumnCount() >= 1);
   // Columns out of play hold only the finished state, whose steps are the most.
-  const auto lowest = [&](int c) { return played_[static_cast<std::size_t>(c)] ? 0 : kColumnSteps; };
+  const auto lowest = [&](int c) { return played_[c] ? 0 : kColumnSteps; };
   for (int layer = 0; layer < kLayers; ++layer) {
     std::vector<Block>& blocks = blocks_[Layer(layer)];
     std::uint64_t cells = 0;
@@ -30,7 +30,7 @@ Layout::Layout(const PlayedColumns& played)
         Block block;
         block.steps = {steps1, steps2, steps3};
         for (int c = 0; c < kColumns; ++c) {
-          block.size[static_cast<std::size_t>(c)] = states_.ClassSize(block.steps[static_cast<std::size_t>(c)]);
+          block.size[c] = states_.ClassSize(block.steps[c]);
         }
         block.rows = static_cast<std::uint64_t>(block.size[0]) * static_cast<std::uint64_t>(block.size[1]);
         block.rowBytes = (block.size[2] + 7) / 8;
@@ -62,14 +62,14 @@ const Block* Layout::Find(int steps1, int steps2, int steps3) const {
   }
   const std::array<int, 2> index = blockIndex_[BlockKey(steps1, steps2, steps3)];
   if (index[0] < 0) return nullptr;
-  return &blocks_[Layer(index[0])][static_cast<std::size_t>(index[1])];
+  return &blocks_[Layer(index[0])][index[1]];
 }
 
 bool Layout::InGame(const Board& board) const {
   for (int c = 0; c < kColumns; ++c) {
-    const int id = board[static_cast<std::size_t>(c)];
+    const int id = board[c];
     if (id < 0 || id >= kColumnStates) return false;
-    if (!played_[static_cast<std::size_t>(c)] && id != states_.Finished()) return false;
+    if (!played_[c] && id != states_.Finished()) return false;
   }
   return true;
 }
@@ -107,7 +107,7 @@ int Layout::Steps(const Board& board) const {
 Board Layout::StartBoard() const {
   Board board;
   for (int c = 0; c < kColumns; ++c) {
-    board[static_cast<std::size_t>(c)] = played_[static_cast<std::size_t>(c)] ? states_.Start() : states_.Finished();
+    board[c] = played_[c] ? states_.Start() : states_.Finished();
   }
   return board;
 }

@@ -39,12 +39,12 @@ std::optional<Board> BoardOf(const Layout& layout, const GameState& state) {
     std::array<int, kOrders> human{};
     std::array<int, kOrders> computer{};
     for (int order = 1; order <= kOrders; ++order) {
-      human[static_cast<std::size_t>(order - 1)] = state.HumanSteps[PieceNumber(column, order)];
-      computer[static_cast<std::size_t>(order - 1)] = state.ComSteps[PieceNumber(column, order)];
+      human[order - 1] = state.HumanSteps[PieceNumber(column, order)];
+      computer[order - 1] = state.ComSteps[PieceNumber(column, order)];
     }
     const int id = layout.States().Find(human, computer);
     if (id < 0) return std::nullopt;
-    board[static_cast<std::size_t>(column - 1)] = id;
+    board[column - 1] = id;
   }
   if (!layout.InGame(board)) return std::nullopt;
   return board;
@@ -53,10 +53,10 @@ std::optional<Board> BoardOf(const Layout& layout, const GameState& state) {
 GameState StateOf(const Layout& layout, const Board& board) {
   GameState state;
   for (int column = 1; column <= kColumns; ++column) {
-    const ColumnState& columnState = layout.States()[board[static_cast<std::size_t>(column - 1)]];
+    const ColumnState& columnState = layout.States()[board[column - 1]];
     for (int order = 1; order <= kOrders; ++order) {
-      state.HumanSteps[PieceNumber(column, order)] = columnState.human[static_cast<std::size_t>(order - 1)];
-      state.ComSteps[PieceNumber(column, order)] = columnState.computer[static_cast<std::size_t>(order - 1)];
+      state.HumanSteps[PieceNumber(column, order)] = columnState.human[order - 1];
+      state.ComSteps[PieceNumber(column, order)] = columnState.computer[order - 1];
     }
   }
   return state;
@@ -72,7 +72,7 @@ std::optional<PositionReport> Report(const Table& table, const GameState& state,
   report.value = *value;
   const int other = SideIndex(OtherSide(side));
   report.over = std::all_of(board->begin(), board->end(),
-                            [&](int id) { return layout.States()[id].home[static_cast<std::size_t>(other)]; });
+                            [&](int id) { return layout.States()[id].home[other]; });
   if (report.over) return report;
 
   Probe probe(state);
@@ -82,14 +82,14 @@ std::optional<PositionReport> Report(const Table& table, const GameState& state,
     core.SnapshotBan();
     core.FillMovable(kComputer);
     const Level2Scores scores = ScoreComPieces(core);
-    for (int k = 1; k <= kPieces; ++k) score[static_cast<std::size_t>(k)] = scores.Score[k];
+    for (int k = 1; k <= kPieces; ++k) score[k] = scores.Score[k];
   }
   const int best = *std::max_element(score.begin(), score.end());
   std::array<Square, kPieces> squares;
   const int count = core.MovableSquares(side, squares);
   report.passes = count == 0;
   for (int i = 0; i < count; ++i) {
-    const Square from = squares[static_cast<std::size_t>(i)];
+    const Square from = squares[i];
     Probe next(state);
     MoveReport move;
     move.from = from;
@@ -97,7 +97,7 @@ std::optional<PositionReport> Report(const Table& table, const GameState& state,
     if (side == kHuman) {
       next.Core().HumanMove(from.row, from.column);
     } else {
-      move.level2 = best > 0 && score[static_cast<std::size_t>(core.PieceOn(kComputer, from.row, from.column))] == best;
+      move.level2 = best > 0 && score[core.PieceOn(kComputer, from.row, from.column)] == best;
       next.Core().SnapshotBan();
       next.Core().FillMovable(kComputer);
       next.Core().ComMove(CellCode(from.row, from.column));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/parallel.h"
+#include "solver/rows.h"
 
 namespace kavelin::solver {
 namespace {
@@ -21,14 +22,12 @@ struct Counts {
   void Add(const Counts& other) {
     for (int n = 0; n <= kMaxMoves; ++n) {
       for (int k = 0; k <= kMaxMoves; ++k) {
-        level1[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] += other.level1[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
-        level2[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] += other.level2[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+        level1[n][k] += other.level1[n][k];
+        level2[n][k] += other.level2[n][k];
       }
     }
   }
 };
-
-bool GetBit(const std::uint8_t* row, int i) { return (row[i >> 3] >> (i & 7) & 1) != 0; }
 
 // A computer move out of a state, as the rate needs it: how far, the Score
 // of the piece, and where the upside-down state it leads to stands in its
@@ -44,11 +43,11 @@ class Rater {
   explicit Rater(const Table& table) : table_(table), layout_(table.GetLayout()), states_(layout_.States()) {
     for (int id = 0; id < kColumnStates; ++id) {
       const ColumnState& state = states_[id];
-      upsideDown_[static_cast<std::size_t>(id)] = states_[state.mirror].rank;
+      upsideDown_[id] = states_[state.mirror].rank;
       for (int k = 0; k < state.moveCount[kC]; ++k) {
-        const ColumnMove& move = state.moves[kC][static_cast<std::size_t>(k)];
-        moves_[static_cast<std::size_t>(id)].push_back(
-            {move.distance, state.score[static_cast<std::size_t>(move.order - 1)], states_[states_[move.to].mirror].rank});
+        const ColumnMove& move = state.moves[kC][k];
+        moves_[id].push_back(
+            {move.distance, state.score[move.order - 1], states_[states_[move.to].mirror].rank});
       }
     }
   }
@@ -58,7 +57,9 @@ class Rater {
   // upside-down board is worth with the computer to move: the same block
   // of the layers above, at the row and element of the upside-down states.
   void RateBlock(int layer, const Block& block, Counts& counts) const {
-    const auto [s1, s2, s3] = block.steps;
+    const int s1 = block.steps[0];
+  const int s2 = block.steps[1];
+  const int s3 = block.steps[2];
     const int n2 = block.size[1];
     const std::uint8_t* wins = table_.wins.data();
     const std::uint64_t base = layout_.BitStart(layer) + block.bitOffset;
@@ -76,34 +77,34 @@ class Rater {
       std::array<const std::uint8_t*, 2 * kMovesPerColumn> rows{};
       std::array<int, 2 * kMovesPerColumn> rowScores{};
       int rowMoves = 0;
-      for (const RatedMove& move : moves_[static_cast<std::size_t>(id1)]) {
-        rows[static_cast<std::size_t>(rowMoves)] = rowOf(*upBlock(move.distance, 0, 0), move.upsideDownRank, upsideDown_[static_cast<std::size_t>(id2)]);
-        rowScores[static_cast<std::size_t>(rowMoves++)] = move.score;
+      for (const RatedMove& move : moves_[id1]) {
+        rows[rowMoves] = rowOf(*upBlock(move.distance, 0, 0), move.upsideDownRank, upsideDown_[id2]);
+        rowScores[rowMoves++] = move.score;
       }
-      for (const RatedMove& move : moves_[static_cast<std::size_t>(id2)]) {
-        rows[static_cast<std::size_t>(rowMoves)] = rowOf(*upBlock(0, move.distance, 0), upsideDown_[static_cast<std::size_t>(id1)], move.upsideDownRank);
-        rowScores[static_cast<std::size_t>(rowMoves++)] = move.score;
+      for (const RatedMove& move : moves_[id2]) {
+        rows[rowMoves] = rowOf(*upBlock(0, move.distance, 0), upsideDown_[id1], move.upsideDownRank);
+        rowScores[rowMoves++] = move.score;
       }
       std::array<const std::uint8_t*, 5> rows3{};
       for (int d = 1; d <= 4; ++d) {
         const Block* above = upBlock(0, 0, d);
-        if (above != nullptr) rows3[static_cast<std::size_t>(d)] = rowOf(*above, upsideDown_[static_cast<std::size_t>(id1)], upsideDown_[static_cast<std::size_t>(id2)]);
+        if (above != nullptr) rows3[d] = rowOf(*above, upsideDown_[id1], upsideDown_[id2]);
       }
       for (int element = 0; element < block.size[2]; ++element) {
         if (!GetBit(reach, element) || !GetBit(won, element)) continue;
         const int id3 = states_.IdOf(s3, element);
-        const int upsideDown3 = upsideDown_[static_cast<std::size_t>(id3)];
+        const int upsideDown3 = upsideDown_[id3];
         std::array<bool, kMaxMoves> keeps{};
         std::array<int, kMaxMoves> score{};
         int moves = 0;
         // A move keeps the win when the human, to move after it, loses.
         for (int k = 0; k < rowMoves; ++k) {
-          keeps[static_cast<std::size_t>(moves)] = !GetBit(rows[static_cast<std::size_t>(k)], upsideDown3);
-          score[static_cast<std::size_t>(moves++)] = rowScores[static_cast<std::size_t>(k)];
+          keeps[moves] = !GetBit(rows[k], upsideDown3);
+          score[moves++] = rowScores[k];
         }
-        for (const RatedMove& move : moves_[static_cast<std::size_t>(id3)]) {
-          keeps[static_cast<std::size_t>(moves)] = !GetBit(rows3[static_cast<std::size_t>(move.distance)], move.upsideDownRank);
-          score[static_cast<std::size_t>(moves++)] = move.score;
+        for (const RatedMove& move : moves_[id3]) {
+          keeps[moves] = !GetBit(rows3[move.distance], move.upsideDownRank);
+          score[moves++] = move.score;
         }
         Tally(keeps, score, moves, counts);
       }
@@ -115,18 +116,18 @@ class Rater {
                     Counts& counts) {
     if (moves == 0) return;  // a pass: nothing to choose
     int best = 0;
-    for (int i = 0; i < moves; ++i) best = std::max(best, score[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < moves; ++i) best = std::max(best, score[i]);
     int kept = 0;
     int top = 0;
     int topKept = 0;
     for (int i = 0; i < moves; ++i) {
-      kept += keeps[static_cast<std::size_t>(i)] ? 1 : 0;
-      if (score[static_cast<std::size_t>(i)] != best) continue;
+      kept += keeps[i] ? 1 : 0;
+      if (score[i] != best) continue;
       ++top;
-      topKept += keeps[static_cast<std::size_t>(i)] ? 1 : 0;
+      topKept += keeps[i] ? 1 : 0;
     }
-    ++counts.level1[static_cast<std::size_t>(moves)][static_cast<std::size_t>(kept)];
-    ++counts.level2[static_cast<std::size_t>(top)][static_cast<std::size_t>(topKept)];
+    ++counts.level1[moves][kept];
+    ++counts.level2[top][topKept];
   }
 
   const Table& table_;
@@ -142,7 +143,7 @@ double Chance(const std::array<std::array<std::uint64_t, kMaxMoves + 1>, kMaxMov
   double sum = 0;
   for (int n = 1; n <= kMaxMoves; ++n) {
     for (int k = 0; k <= n; ++k) {
-      sum += static_cast<double>(counts[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)]) * k / n;
+      sum += static_cast<double>(counts[n][k]) * k / n;
     }
   }
   return positions == 0 ? 0 : sum / static_cast<double>(positions);
@@ -172,9 +173,9 @@ LevelRates RateLevels(const Table& table, int threads,
   }
   LevelRates rates;
   for (int n = 1; n <= kMaxMoves; ++n) {
-    for (int k = 0; k <= n; ++k) rates.positions += total.level1[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+    for (int k = 0; k <= n; ++k) rates.positions += total.level1[n][k];
   }
-  for (int n = 1; n <= kMaxMoves; ++n) rates.level2Never += total.level2[static_cast<std::size_t>(n)][0];
+  for (int n = 1; n <= kMaxMoves; ++n) rates.level2Never += total.level2[n][0];
   rates.level1Keeps = Chance(total.level1, rates.positions);
   rates.level2Keeps = Chance(total.level2, rates.positions);
   return rates;

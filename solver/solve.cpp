@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 
 #include "solver/parallel.h"
+#include "solver/rows.h"
 
 namespace kavelin::solver {
 namespace {
@@ -17,112 +17,6 @@ constexpr int kH = SideIndex(kHuman);
 constexpr int kC = SideIndex(kComputer);
 // The largest steps class has 102 states; a row of one is never longer.
 constexpr int kMaxRow = 128;
-// Rows fetched ahead of their use.
-constexpr std::uint64_t kAhead = 8;
-
-constexpr std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
-bool GetBit(const std::uint8_t* row, int i) { return (row[i >> 3] >> (i & 7) & 1) != 0; }
-
-// Set bits of a word; the processor's own instruction is not in the
-// baseline instruction set.
-std::uint64_t CountBits(std::uint64_t x) {
-  x = x - (x >> 1 & 0x5555555555555555ULL);
-  x = (x & 0x3333333333333333ULL) + (x >> 2 & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return (x * 0x0101010101010101ULL) >> 56;
-}
-
-// The top bit of each of n keys, eight to a byte of `row`. Reads up to seven
-// bytes past the n keys.
-void PackTopBits(const std::uint8_t* keys, int n, std::uint8_t* row) {
-  for (int byte = 0; byte * 8 < n; ++byte) {
-    unsigned packed = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::uint64_t eight;
-      std::memcpy(&eight, keys + byte * 8, sizeof eight);
-      // One bit in each byte, then a multiply gathers them in the top byte.
-      eight = eight >> 7 & 0x0101010101010101ULL;
-      packed = static_cast<unsigned>((eight * 0x0102040810204080ULL) >> 56);
-    } else {
-      for (int i = 0; i < 8; ++i) packed |= (keys[byte * 8 + i] >> 7 & 1u) << i;
-    }
-    if (n - byte * 8 < 8) packed &= (1u << (n - byte * 8)) - 1;
-    row[byte] = static_cast<std::uint8_t>(packed);
-  }
-}
-
-// A row of one steps class, one bit per position. Positions are found by
-// index, not by branches, since which half a state falls in follows no
-// pattern.
-struct Bits {
-  std::array<std::uint64_t, 2> word{};
-
-  Bits& operator|=(const Bits& other) {
-    word[0] |= other.word[0];
-    word[1] |= other.word[1];
-    return *this;
-  }
-  Bits operator|(const Bits& other) const { return {{word[0] | other.word[0], word[1] | other.word[1]}}; }
-  Bits operator&(const Bits& other) const { return {{word[0] & other.word[0], word[1] & other.word[1]}}; }
-  Bits operator~() const { return {{~word[0], ~word[1]}}; }
-  bool Test(int i) const { return (word[At(i >> 6)] >> (i & 63) & 1) != 0; }
-  void SetIf(int i, bool bit) { word[At(i >> 6)] |= static_cast<std::uint64_t>(bit) << (i & 63); }
-  std::uint64_t Count() const { return CountBits(word[0]) + CountBits(word[1]); }
-
-  // The first n positions.
-  static Bits First(int n) {
-    Bits bits;
-    bits.word[0] = n >= 64 ? ~0ULL : (1ULL << n) - 1;
-    bits.word[1] = n <= 64 ? 0 : n >= 128 ? ~0ULL : (1ULL << (n - 64)) - 1;
-    return bits;
-  }
-  // A row of n positions in the bit packing; reads 16 bytes.
-  static Bits Load(const std::uint8_t* row, int n) {
-    Bits bits;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(bits.word.data(), row, sizeof bits.word);
-      return bits & First(n);
-    }
-    for (int i = 0; i < n; ++i) bits.SetIf(i, GetBit(row, i));
-    return bits;
-  }
-  void Store(std::uint8_t* row, int n) const {
-    for (int i = 0; i * 8 < n; ++i) row[i] = static_cast<std::uint8_t>(word[At(i >> 3)] >> (8 * (i & 7)) & 0xFF);
-  }
-};
-
-// Where the bits of a row of one steps class go in a row of another, for a
-// fixed set of (from rank, to rank) pairs such as the moves of one distance
-// into a class: applied four bits at a time from a table, since a bit may
-// go to several places and several bits to one place.
-class BitGather {
- public:
-  void Add(int from, int to) {
-    const int nibble = from / 4;
-    if (nibble >= nibbles_) {
-      nibbles_ = nibble + 1;
-      table_.resize(At(16 * nibbles_));
-    }
-    for (int value = 0; value < 16; ++value) {
-      if ((value >> (from % 4) & 1) != 0) table_[At(16 * nibble + value)].SetIf(to, true);
-    }
-  }
-  Bits Apply(const Bits& in) const {
-    Bits out;
-    const Bits* entries = table_.data();
-    for (int word = 0, left = nibbles_; word < 2 && left > 0; ++word, left -= 16) {
-      std::uint64_t bits = in.word[At(word)];
-      for (int nibble = std::min(left, 16); nibble > 0; --nibble, bits >>= 4, entries += 16) out |= entries[bits & 15];
-    }
-    return out;
-  }
-  bool Empty() const { return nibbles_ == 0; }
-
- private:
-  int nibbles_ = 0;
-  std::vector<Bits> table_;
-};
 
 // What a kernel needs of one column state, found by its steps class and
 // rank: up to three moves of one side (out of the state, or into it), each
@@ -141,7 +35,7 @@ enum class Direction { kOut, kIn };
 
 Elements MakeElements(const ColumnStates& states, int side, Direction direction) {
   Elements table;
-  const std::size_t s = At(SideIndex(side));
+  const std::size_t s = SideIndex(side);
   for (int steps = 0; steps < kStepClasses; ++steps) {
     for (int rank = 0; rank < states.ClassSize(steps); ++rank) {
       const int id = states.IdOf(steps, rank);
@@ -150,33 +44,41 @@ Elements MakeElements(const ColumnStates& states, int side, Direction direction)
       element.mirror = static_cast<std::uint8_t>(states[state.mirror].rank);
       element.home = state.home;
       element.anyMove = state.moveCount[s] > 0;
-      std::vector<ColumnMove> moves = states.MovesInto(id, side);
-      if (direction == Direction::kOut) moves.assign(state.moves[s].begin(), state.moves[s].begin() + state.moveCount[s]);
+      const std::vector<ColumnMove> moves =
+          direction == Direction::kIn
+              ? states.MovesInto(id, side)
+              : std::vector<ColumnMove>(state.moves[s].begin(), state.moves[s].begin() + state.moveCount[s]);
       for (std::size_t k = 0; k < moves.size(); ++k) {
         element.distance[k] = static_cast<std::uint8_t>(moves[k].distance);
         element.rank[k] = static_cast<std::uint8_t>(states[direction == Direction::kOut ? moves[k].to : moves[k].from].rank);
       }
-      table[At(steps)].push_back(element);
+      table[steps].push_back(element);
     }
   }
   return table;
 }
 
+// Calls visit(steps, rank, distance, rank at the other end) for every move
+// of the table.
+template <class Visit>
+void ForEachMove(const Elements& elements, Visit visit) {
+  for (int steps = 0; steps < kStepClasses; ++steps) {
+    const std::vector<Element>& list = elements[steps];
+    for (int rank = 0; rank < static_cast<int>(list.size()); ++rank) {
+      for (int k = 0; k < kMovesPerColumn && list[rank].distance[k] != 0; ++k) {
+        visit(steps, rank, list[rank].distance[k], list[rank].rank[k]);
+      }
+    }
+  }
+}
+
 // Per steps class and distance, a gather from the ranks at the other end of
-// the listed moves to the ranks of the class.
+// the moves to the ranks of the class.
 using Gathers = std::array<std::array<BitGather, kMaxDistance + 1>, kStepClasses>;
 
 Gathers MakeGathers(const Elements& elements) {
   Gathers gathers;
-  for (int steps = 0; steps < kStepClasses; ++steps) {
-    const std::vector<Element>& list = elements[At(steps)];
-    for (int rank = 0; rank < static_cast<int>(list.size()); ++rank) {
-      for (int k = 0; k < kMovesPerColumn; ++k) {
-        const int d = list[At(rank)].distance[At(k)];
-        if (d != 0) gathers[At(steps)][At(d)].Add(list[At(rank)].rank[At(k)], rank);
-      }
-    }
-  }
+  ForEachMove(elements, [&](int steps, int rank, int distance, int other) { gathers[steps][distance].Add(other, rank); });
   return gathers;
 }
 
@@ -185,15 +87,9 @@ using MoveLists = std::array<std::array<std::vector<std::array<std::uint8_t, 2>>
 
 MoveLists MakeMoveLists(const Elements& elements) {
   MoveLists lists;
-  for (int steps = 0; steps < kStepClasses; ++steps) {
-    const std::vector<Element>& list = elements[At(steps)];
-    for (int rank = 0; rank < static_cast<int>(list.size()); ++rank) {
-      for (int k = 0; k < kMovesPerColumn; ++k) {
-        const int d = list[At(rank)].distance[At(k)];
-        if (d != 0) lists[At(steps)][At(d)].push_back({static_cast<std::uint8_t>(rank), list[At(rank)].rank[At(k)]});
-      }
-    }
-  }
+  ForEachMove(elements, [&](int steps, int rank, int distance, int other) {
+    lists[steps][distance].push_back({static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(other)});
+  });
   return lists;
 }
 
@@ -203,8 +99,8 @@ class Solver {
   void Run();
 
  private:
-  // Where a block lies in a window slot, for each column and distance of a
-  // move: the block that many layers up (or down) in that column.
+  // Per column and distance: the block a move there leads to (up) or comes
+  // from (down); nullptr where the game has none.
   using Neighbours = std::array<std::array<const Block*, kMaxDistance + 1>, kColumns>;
   Neighbours Up(const Block& block) const;
   Neighbours Down(const Block& block) const;
@@ -212,14 +108,13 @@ class Solver {
   void Backward();
   void KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>& keys);
   void WinsBlock(int layer, const Block& block, std::vector<Bits>& wins);
-  void Emit(int layer, const Block& block, const std::uint8_t* keys);
   void Forward();
   void ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>& either,
                   std::array<std::uint64_t, 2>& counts);
   void Report(std::string_view phase, std::uint64_t done, std::uint64_t total) const {
     if (options_.progress) options_.progress(phase, done, total);
   }
-  static const Element& Of(const Elements& table, int steps, int rank) { return table[At(steps)][At(rank)]; }
+  static const Element& Of(const Elements& table, int steps, int rank) { return table[steps][rank]; }
   std::uint64_t UpsideDownRow(const Block& block, std::uint64_t row) const {
     const auto size2 = static_cast<std::uint64_t>(block.size[1]);
     return static_cast<std::uint64_t>(Of(computerOut_, block.steps[0], static_cast<int>(row / size2)).mirror) * size2 +
@@ -271,33 +166,37 @@ Solver::Solver(Table& table, const SolveOptions& options)
   for (int steps = 0; steps < kStepClasses; ++steps) {
     for (int rank = 0; rank < states_.ClassSize(steps); ++rank) {
       const ColumnState& state = states_[states_.IdOf(steps, rank)];
-      upsideDown_[At(steps)].Add(states_[state.mirror].rank, rank);
+      upsideDown_[steps].Add(states_[state.mirror].rank, rank);
       for (int side = 0; side < 2; ++side) {
-        noMove_[At(side)][At(steps)].SetIf(rank, state.moveCount[At(side)] == 0);
-        home_[At(side)][At(steps)].SetIf(rank, state.home[At(side)]);
+        noMove_[side][steps].SetIf(rank, state.moveCount[side] == 0);
+        home_[side][steps].SetIf(rank, state.home[side]);
       }
     }
   }
 }
 
 Solver::Neighbours Solver::Up(const Block& block) const {
-  const auto [s1, s2, s3] = block.steps;
+  const int s1 = block.steps[0];
+  const int s2 = block.steps[1];
+  const int s3 = block.steps[2];
   Neighbours up{};
   for (int d = 1; d <= kMaxDistance; ++d) {
-    up[0][At(d)] = layout_.Find(s1 + d, s2, s3);
-    up[1][At(d)] = layout_.Find(s1, s2 + d, s3);
-    up[2][At(d)] = layout_.Find(s1, s2, s3 + d);
+    up[0][d] = layout_.Find(s1 + d, s2, s3);
+    up[1][d] = layout_.Find(s1, s2 + d, s3);
+    up[2][d] = layout_.Find(s1, s2, s3 + d);
   }
   return up;
 }
 
 Solver::Neighbours Solver::Down(const Block& block) const {
-  const auto [s1, s2, s3] = block.steps;
+  const int s1 = block.steps[0];
+  const int s2 = block.steps[1];
+  const int s3 = block.steps[2];
   Neighbours down{};
   for (int d = 1; d <= kMaxDistance; ++d) {
-    down[0][At(d)] = layout_.Find(s1 - d, s2, s3);
-    down[1][At(d)] = layout_.Find(s1, s2 - d, s3);
-    down[2][At(d)] = layout_.Find(s1, s2, s3 - d);
+    down[0][d] = layout_.Find(s1 - d, s2, s3);
+    down[1][d] = layout_.Find(s1, s2 - d, s3);
+    down[2][d] = layout_.Find(s1, s2, s3 - d);
   }
   return down;
 }
@@ -322,7 +221,7 @@ void Solver::Backward() {
     total += layout_.LayerCells(layer);
   }
   for (auto& slot : window_) slot.assign(slotSize, 0);
-  const auto workers = At(std::max(options_.threads, 1));
+  const auto workers = std::max(options_.threads, 1);
   std::vector<std::vector<std::uint8_t>> keyScratch(workers);
   std::vector<std::vector<Bits>> winScratch(workers);
   std::uint64_t done = 0;
@@ -330,9 +229,9 @@ void Solver::Backward() {
     const std::vector<Block>& blocks = layout_.Blocks(layer);
     ParallelFor(options_.threads, blocks.size(), [&](std::size_t index, int worker) {
       if (keys) {
-        KeysBlock(layer, blocks[index], keyScratch[At(worker)]);
+        KeysBlock(layer, blocks[index], keyScratch[worker]);
       } else {
-        WinsBlock(layer, blocks[index], winScratch[At(worker)]);
+        WinsBlock(layer, blocks[index], winScratch[worker]);
       }
     });
     done += layout_.LayerCells(layer);
@@ -350,12 +249,14 @@ void Solver::Backward() {
 // layers above with the human to move; then the block turned upside down
 // into the window, where it stands for the human to move.
 void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>& keys) {
-  const auto [s1, s2, s3] = block.steps;
+  const int s1 = block.steps[0];
+  const int s2 = block.steps[1];
+  const int s3 = block.steps[2];
   const int n2 = block.size[1];
   const int n3 = block.size[2];
-  const auto slot = [&](int at) { return window_[At(at % kWindow)].data(); };
+  const auto slot = [&](int at) { return window_[at % kWindow].data(); };
   const Neighbours up = Up(block);
-  const auto& moves3 = computerOutLists_[At(s3)];
+  const auto& moves3 = computerOutLists_[s3];
   // Packing reads a few bytes past the last row.
   keys.resize(block.Cells() + 8);
 
@@ -371,30 +272,30 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
         for (int i = 0; i < n3; ++i) into[i] = std::min(into[i], from[i]);
       };
       // A move in column 1 or 2 leads the whole row to one row above.
-      for (int k = 0; k < kMovesPerColumn && a.distance[At(k)] != 0; ++k) {
-        const int d = a.distance[At(k)];
-        const std::uint64_t to = static_cast<std::uint64_t>(a.rank[At(k)]) * n2 + i2;
-        joinRow(slot(layer + d) + up[0][At(d)]->cellOffset + to * n3);
+      for (int k = 0; k < kMovesPerColumn && a.distance[k] != 0; ++k) {
+        const int d = a.distance[k];
+        const std::uint64_t to = static_cast<std::uint64_t>(a.rank[k]) * n2 + i2;
+        joinRow(slot(layer + d) + up[0][d]->cellOffset + to * n3);
       }
-      for (int k = 0; k < kMovesPerColumn && b.distance[At(k)] != 0; ++k) {
-        const int d = b.distance[At(k)];
-        const Block& above = *up[1][At(d)];
-        const std::uint64_t to = static_cast<std::uint64_t>(i1) * above.size[1] + b.rank[At(k)];
+      for (int k = 0; k < kMovesPerColumn && b.distance[k] != 0; ++k) {
+        const int d = b.distance[k];
+        const Block& above = *up[1][d];
+        const std::uint64_t to = static_cast<std::uint64_t>(i1) * above.size[1] + b.rank[k];
         joinRow(slot(layer + d) + above.cellOffset + to * n3);
       }
       // A move in column 3 stays in this row of a block above.
       for (int d = 1; d <= kMaxDistance; ++d) {
-        const Block* above = up[2][At(d)];
+        const Block* above = up[2][d];
         if (above == nullptr) continue;
         const std::uint8_t* to = slot(layer + d) + above->cellOffset + row * above->size[2];
-        for (const auto& [element, rank] : moves3[At(d)]) best[element] = std::min(best[element], to[rank]);
+        for (const auto& [element, rank] : moves3[d]) best[element] = std::min(best[element], to[rank]);
       }
       // The human's last move completed its goal: the game ended before
       // the computer's turn could pass or move.
       const bool humanHome = a.home[kH] && b.home[kH];
       std::uint8_t* out = keys.data() + row * n3;
       for (int i3 = 0; i3 < n3; ++i3) {
-        out[i3] = humanHome && Of(computerOut_, s3, i3).home[kH] ? kLostNow : KeyBefore(best[At(i3)]);
+        out[i3] = humanHome && Of(computerOut_, s3, i3).home[kH] ? kLostNow : KeyBefore(best[i3]);
       }
     }
   }
@@ -412,7 +313,7 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
       for (int i3 = 0; i3 < n3; ++i3) {
         const Element& c = Of(computerOut_, s3, i3);
         if (c.anyMove || (a.home[kH] && b.home[kH] && c.home[kH])) continue;
-        keys[row * n3 + At(i3)] = KeyBefore(keys[upsideDown * n3 + c.mirror]);
+        keys[row * n3 + i3] = KeyBefore(keys[upsideDown * n3 + c.mirror]);
       }
     }
   }
@@ -436,11 +337,13 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
 // Whether the computer wins the positions of one block, a row at a time:
 // it does when one of its moves leads to a position the human loses.
 void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
-  const auto [s1, s2, s3] = block.steps;
+  const int s1 = block.steps[0];
+  const int s2 = block.steps[1];
+  const int s3 = block.steps[2];
   const int n2 = block.size[1];
   const int n3 = block.size[2];
   const int rowBytes = block.rowBytes;
-  const auto slot = [&](int at) { return window_[At(at % kWindow)].data(); };
+  const auto slot = [&](int at) { return window_[at % kWindow].data(); };
   const Neighbours up = Up(block);
   const Bits all = Bits::First(n3);
   wins.resize(block.rows);
@@ -451,26 +354,26 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
       const Element& b = Of(computerOut_, s2, i2);
       const std::uint64_t row = static_cast<std::uint64_t>(i1) * n2 + i2;
       Bits lost;
-      for (int k = 0; k < kMovesPerColumn && a.distance[At(k)] != 0; ++k) {
-        const int d = a.distance[At(k)];
-        const std::uint64_t to = static_cast<std::uint64_t>(a.rank[At(k)]) * n2 + i2;
-        lost |= ~Bits::Load(slot(layer + d) + up[0][At(d)]->bitOffset + to * rowBytes, n3);
+      for (int k = 0; k < kMovesPerColumn && a.distance[k] != 0; ++k) {
+        const int d = a.distance[k];
+        const std::uint64_t to = static_cast<std::uint64_t>(a.rank[k]) * n2 + i2;
+        lost |= ~Bits::Load(slot(layer + d) + up[0][d]->bitOffset + to * rowBytes, n3);
       }
-      for (int k = 0; k < kMovesPerColumn && b.distance[At(k)] != 0; ++k) {
-        const int d = b.distance[At(k)];
-        const Block& above = *up[1][At(d)];
-        const std::uint64_t to = static_cast<std::uint64_t>(i1) * above.size[1] + b.rank[At(k)];
+      for (int k = 0; k < kMovesPerColumn && b.distance[k] != 0; ++k) {
+        const int d = b.distance[k];
+        const Block& above = *up[1][d];
+        const std::uint64_t to = static_cast<std::uint64_t>(i1) * above.size[1] + b.rank[k];
         lost |= ~Bits::Load(slot(layer + d) + above.bitOffset + to * rowBytes, n3);
       }
       for (int d = 1; d <= kMaxDistance; ++d) {
-        const Block* above = up[2][At(d)];
-        const BitGather& moves = lost3_[At(s3)][At(d)];
+        const Block* above = up[2][d];
+        const BitGather& moves = lost3_[s3][d];
         if (above == nullptr || moves.Empty()) continue;
         lost |= moves.Apply(~Bits::Load(slot(layer + d) + above->bitOffset + row * above->rowBytes, above->size[2]));
       }
       Bits won = lost & all;
       // The human's last move completed its goal: the computer has lost.
-      if (a.home[kH] && b.home[kH]) won = won & ~home_[kH][At(s3)];
+      if (a.home[kH] && b.home[kH]) won = won & ~home_[kH][s3];
       wins[row] = won;
     }
   }
@@ -482,9 +385,9 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
       const Element& b = Of(computerOut_, s2, i2);
       if (b.anyMove) continue;
       const std::uint64_t row = static_cast<std::uint64_t>(i1) * n2 + i2;
-      Bits passes = noMove_[kC][At(s3)];
-      if (a.home[kH] && b.home[kH]) passes = passes & ~home_[kH][At(s3)];
-      const Bits wonUpsideDown = upsideDown_[At(s3)].Apply(wins[static_cast<std::uint64_t>(a.mirror) * n2 + b.mirror]);
+      Bits passes = noMove_[kC][s3];
+      if (a.home[kH] && b.home[kH]) passes = passes & ~home_[kH][s3];
+      const Bits wonUpsideDown = upsideDown_[s3].Apply(wins[static_cast<std::uint64_t>(a.mirror) * n2 + b.mirror]);
       wins[row] = (wins[row] & ~passes) | (~wonUpsideDown & passes);
     }
   }
@@ -494,7 +397,7 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
   std::uint8_t* window = slot(layer) + block.bitOffset;
   for (std::uint64_t row = 0; row < block.rows; ++row) {
     wins[row].Store(packed + row * rowBytes, n3);
-    upsideDown_[At(s3)].Apply(wins[UpsideDownRow(block, row)]).Store(window + row * rowBytes, n3);
+    upsideDown_[s3].Apply(wins[UpsideDownRow(block, row)]).Store(window + row * rowBytes, n3);
   }
   if (options_.sink != nullptr) options_.sink->Wins(layout_.BitStart(layer) + block.bitOffset, packed, block.BitBytes());
 }
@@ -511,13 +414,13 @@ void Solver::Forward() {
   if (options_.keepReach) table_.reach.assign(layout_.TotalBitBytes() + kReadSlack, 0);
   // Reached, and won for the side to move.
   std::array<std::atomic<std::uint64_t>, 2> totals{};
-  std::vector<std::vector<std::uint8_t>> scratch(At(std::max(options_.threads, 1)));
+  std::vector<std::vector<std::uint8_t>> scratch(std::max(options_.threads, 1));
   std::uint64_t done = 0;
   for (int layer = lowest_; layer <= kLastLayer; ++layer) {
     const std::vector<Block>& blocks = layout_.Blocks(layer);
     ParallelFor(options_.threads, blocks.size(), [&](std::size_t index, int worker) {
       std::array<std::uint64_t, 2> counts{};
-      std::vector<std::uint8_t>& either = scratch[At(worker)];
+      std::vector<std::uint8_t>& either = scratch[worker];
       ReachBlock(layer, blocks[index], either, counts);
       for (std::size_t i = 0; i < counts.size(); ++i) totals[i] += counts[i];
       if (!wantEither) return;
@@ -545,12 +448,14 @@ void Solver::Forward() {
 // computer to move either start reaches.
 void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>& either,
                         std::array<std::uint64_t, 2>& counts) {
-  const auto [s1, s2, s3] = block.steps;
+  const int s1 = block.steps[0];
+  const int s2 = block.steps[1];
+  const int s3 = block.steps[2];
   const int n2 = block.size[1];
   const int n3 = block.size[2];
   // The two rows, human then computer to move, of one row of a block.
   const auto rows = [&](int at, const Block& of, std::uint64_t row) {
-    return reachWindow_[At(at % kWindow)].data() + 2 * (of.rowOffset + row);
+    return reachWindow_[at % kWindow].data() + 2 * (of.rowOffset + row);
   };
   const Neighbours down = Down(block);
   const std::uint8_t* computerWins = table_.wins.data() + table_.BitBase(layer) + block.bitOffset;
@@ -558,54 +463,48 @@ void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>
   for (int i1 = 0; i1 < block.size[0]; ++i1) {
     for (int i2 = 0; i2 < n2; ++i2) {
       const std::uint64_t row = static_cast<std::uint64_t>(i1) * n2 + i2;
-      // The rows read soon, fetched ahead: more run side by side than the
-      // processor follows by itself.
-      for (int d = 1; d <= kMaxDistance; ++d) {
-        const Block* from = down[2][At(d)];
-        if (from != nullptr && row + kAhead < from->rows) __builtin_prefetch(rows(layer - d, *from, row + kAhead));
-      }
       Bits* out = rows(layer, block, row);
       for (int x = 0; x < 2; ++x) {
         // Reached with side x to move: after a move of side y.
         const int y = 1 - x;
-        const Element& a = Of(into_[At(y)], s1, i1);
-        const Element& b = Of(into_[At(y)], s2, i2);
+        const Element& a = Of(into_[y], s1, i1);
+        const Element& b = Of(into_[y], s2, i2);
         Bits reached;
         // A column out of play is entered by no move of this game.
-        for (int k = 0; k < kMovesPerColumn && a.distance[At(k)] != 0; ++k) {
-          const int d = a.distance[At(k)];
-          const Block* from = down[0][At(d)];
-          if (from != nullptr) reached |= rows(layer - d, *from, static_cast<std::uint64_t>(a.rank[At(k)]) * n2 + i2)[y];
+        for (int k = 0; k < kMovesPerColumn && a.distance[k] != 0; ++k) {
+          const int d = a.distance[k];
+          const Block* from = down[0][d];
+          if (from != nullptr) reached |= rows(layer - d, *from, static_cast<std::uint64_t>(a.rank[k]) * n2 + i2)[y];
         }
-        for (int k = 0; k < kMovesPerColumn && b.distance[At(k)] != 0; ++k) {
-          const int d = b.distance[At(k)];
-          const Block* from = down[1][At(d)];
-          if (from != nullptr) reached |= rows(layer - d, *from, static_cast<std::uint64_t>(i1) * from->size[1] + b.rank[At(k)])[y];
+        for (int k = 0; k < kMovesPerColumn && b.distance[k] != 0; ++k) {
+          const int d = b.distance[k];
+          const Block* from = down[1][d];
+          if (from != nullptr) reached |= rows(layer - d, *from, static_cast<std::uint64_t>(i1) * from->size[1] + b.rank[k])[y];
         }
         // A move in column 3 comes from this row of a block below.
         for (int d = 1; d <= kMaxDistance; ++d) {
-          const Block* from = down[2][At(d)];
-          const BitGather& moves = reach3_[At(y)][At(s3)][At(d)];
+          const Block* from = down[2][d];
+          const BitGather& moves = reach3_[y][s3][d];
           if (from != nullptr && !moves.Empty()) reached |= moves.Apply(rows(layer - d, *from, row)[y]);
         }
         // A side whose goal is complete has won with its last move and is
         // never to move again.
-        if (a.home[At(x)] && b.home[At(x)]) reached = reached & ~home_[At(x)][At(s3)];
+        if (a.home[x] && b.home[x]) reached = reached & ~home_[x][s3];
         out[x] = reached;
       }
       if (layer == layout_.FirstLayer()) out[kH].SetIf(0, true);
       // A side that cannot move passes, unless the game is already over.
       for (int x = 0; x < 2; ++x) {
         const int y = 1 - x;
-        const Element& a = Of(into_[At(y)], s1, i1);
-        const Element& b = Of(into_[At(y)], s2, i2);
+        const Element& a = Of(into_[y], s1, i1);
+        const Element& b = Of(into_[y], s2, i2);
         if (a.anyMove || b.anyMove) continue;
-        Bits passes = out[y] & noMove_[At(y)][At(s3)];
-        if (a.home[At(x)] && b.home[At(x)]) passes = passes & ~home_[At(x)][At(s3)];
+        Bits passes = out[y] & noMove_[y][s3];
+        if (a.home[x] && b.home[x]) passes = passes & ~home_[x][s3];
         out[x] |= passes;
       }
 
-      const Bits humanWins = upsideDown_[At(s3)].Apply(Bits::Load(computerWins + UpsideDownRow(block, row) * block.rowBytes, n3));
+      const Bits humanWins = upsideDown_[s3].Apply(Bits::Load(computerWins + UpsideDownRow(block, row) * block.rowBytes, n3));
       const Bits computerWinsRow = Bits::Load(computerWins + row * block.rowBytes, n3);
       counts[0] += out[kH].Count() + out[kC].Count();
       counts[1] += (out[kH] & humanWins).Count() + (out[kC] & computerWinsRow).Count();
@@ -616,7 +515,7 @@ void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>
   // this one with the human to move, upside down.
   either.resize(block.BitBytes());
   for (std::uint64_t row = 0; row < block.rows; ++row) {
-    const Bits reached = rows(layer, block, row)[kC] | upsideDown_[At(s3)].Apply(rows(layer, block, UpsideDownRow(block, row))[kH]);
+    const Bits reached = rows(layer, block, row)[kC] | upsideDown_[s3].Apply(rows(layer, block, UpsideDownRow(block, row))[kH]);
     reached.Store(either.data() + row * block.rowBytes, n3);
   }
 }

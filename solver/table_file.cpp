@@ -60,7 +60,7 @@ std::string Reason() { return std::strerror(errno); }
 // The columns in play as bits: 1 for column 1, 2 for column 2, 4 for column 3.
 std::uint64_t ColumnBits(const PlayedColumns& played) {
   std::uint64_t bits = 0;
-  for (int c = 0; c < kColumns; ++c) bits |= (played[static_cast<std::size_t>(c)] ? 1u : 0u) << c;
+  for (int c = 0; c < kColumns; ++c) bits |= (played[c] ? 1u : 0u) << c;
   return bits;
 }
 

@@ -65,7 +65,7 @@ void StartGame(GameCore& core, const solver::PlayedColumns& played) {
   core.GameStart();
   core.State().YouFirst = humanFirst;
   for (int column = 1; column <= kColumns; ++column) {
-    if (played[static_cast<std::size_t>(column - 1)]) continue;
+    if (played[column - 1]) continue;
     for (int order = 1; order <= kOrders; ++order) {
       core.State().HumanSteps[PieceNumber(column, order)] = kMaxSteps;
       core.State().ComSteps[PieceNumber(column, order)] = kMaxSteps;

@@ -135,7 +135,7 @@ bool ParsePosition(std::string_view text, GameState& state, int& side) {
   if (parts.size() != 3 || (parts[2] != "human" && parts[2] != "computer")) return false;
   side = parts[2] == "human" ? kHuman : kComputer;
   for (int s = 0; s < 2; ++s) {
-    std::string_view counters = parts[static_cast<std::size_t>(s)];
+    std::string_view counters = parts[s];
     PieceArray& steps = s == 0 ? state.HumanSteps : state.ComSteps;
     for (int k = 1; k <= kPieces; ++k) {
       const std::size_t comma = counters.find(',');
@@ -214,7 +214,7 @@ void PrintSummary(const solver::Table& table, const Options& options, const solv
                        ", \"positions\": " + std::to_string(positions) +
                        ", \"plies\": " + (table.facts[0].value.plies >= 0 ? "true" : "false");
     for (int start = 0; start < 2; ++start) {
-      const solver::StartFacts& facts = table.facts[static_cast<std::size_t>(start)];
+      const solver::StartFacts& facts = table.facts[start];
       json += std::string(", \"") + starts[start] + "\": {\"reachable\": " + std::to_string(facts.reachable) +
               ", \"won_for_side_to_move\": " + std::to_string(facts.won) + ", " + ValueJson(facts.value) + "}";
     }
@@ -235,7 +235,7 @@ void PrintSummary(const solver::Table& table, const Options& options, const solv
     return;
   }
   for (int start = 0; start < 2; ++start) {
-    const solver::StartFacts& facts = table.facts[static_cast<std::size_t>(start)];
+    const solver::StartFacts& facts = table.facts[start];
     std::printf("%s first: the %s wins", start == 0 ? "human" : "computer", SideName(facts.value.winner));
     if (facts.value.plies >= 0) std::printf(" in %d plies", facts.value.plies);
     std::printf("; %llu positions reachable, %llu of them won for the side to move\n",

@@ -22,8 +22,8 @@ TEST(ColumnStates, UpsideDownTheHumansMovesAreTheComputers) {
     EXPECT_EQ(mirror.home[0], state.home[1]) << id;
     ASSERT_EQ(mirror.moveCount[1], state.moveCount[0]) << id;
     for (int k = 0; k < state.moveCount[0]; ++k) {
-      const ColumnMove& human = state.moves[0][static_cast<std::size_t>(k)];
-      const ColumnMove& computer = mirror.moves[1][static_cast<std::size_t>(k)];
+      const ColumnMove& human = state.moves[0][k];
+      const ColumnMove& computer = mirror.moves[1][k];
       EXPECT_EQ(computer.to, states[human.to].mirror) << id;
       EXPECT_EQ(computer.order, human.order) << id;
       EXPECT_EQ(computer.distance, human.distance) << id;
@@ -51,8 +51,8 @@ TEST(ColumnStates, AMoveAddsItsDistanceToTheSteps) {
   EXPECT_EQ(count, kColumnStates);
   for (int id = 0; id < kColumnStates; ++id) {
     for (int s = 0; s < 2; ++s) {
-      for (int k = 0; k < states[id].moveCount[static_cast<std::size_t>(s)]; ++k) {
-        const ColumnMove& move = states[id].moves[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
+      for (int k = 0; k < states[id].moveCount[s]; ++k) {
+        const ColumnMove& move = states[id].moves[s][k];
         EXPECT_EQ(states[move.to].steps, states[id].steps + move.distance);
         EXPECT_GE(move.distance, 1);
         EXPECT_LE(move.distance, 4);
@@ -72,17 +72,17 @@ TEST(ColumnStates, ScoresOfAColumnAreThoseOnAnyBoard) {
   for (int board = 0; board < 2000; ++board) {
     std::array<int, kColumns> ids{};
     for (int c = 0; c < kColumns; ++c) {
-      ids[static_cast<std::size_t>(c)] = draw.Below(kColumnStates);
+      ids[c] = draw.Below(kColumnStates);
       for (int order = 1; order <= kOrders; ++order) {
-        core.State().HumanSteps[PieceNumber(c + 1, order)] = states[ids[static_cast<std::size_t>(c)]].human[static_cast<std::size_t>(order - 1)];
-        core.State().ComSteps[PieceNumber(c + 1, order)] = states[ids[static_cast<std::size_t>(c)]].computer[static_cast<std::size_t>(order - 1)];
+        core.State().HumanSteps[PieceNumber(c + 1, order)] = states[ids[c]].human[order - 1];
+        core.State().ComSteps[PieceNumber(c + 1, order)] = states[ids[c]].computer[order - 1];
       }
     }
     core.SnapshotBan();
     core.FillMovable(kComputer);
     const Level2Scores scores = ScoreComPieces(core);
     for (int k = 1; k <= kPieces; ++k) {
-      ASSERT_EQ(scores.Score[k], states[ids[static_cast<std::size_t>(ColumnOfPiece(k) - 1)]].score[static_cast<std::size_t>(OrderOfPiece(k) - 1)])
+      ASSERT_EQ(scores.Score[k], states[ids[ColumnOfPiece(k) - 1]].score[OrderOfPiece(k) - 1])
           << "board " << board << ", piece " << k;
     }
   }

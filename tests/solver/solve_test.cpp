@@ -15,6 +15,12 @@
 #include "tests/support/game_tree.h"
 
 namespace kavelin::solver {
+
+// Found by GoogleTest next to Value, for readable failures.
+void PrintTo(const Value& value, std::ostream* out) {
+  *out << (value.winner == kHuman ? "human" : value.winner == kComputer ? "computer" : "nobody") << " in " << value.plies;
+}
+
 namespace {
 
 using testing::BruteForce;
@@ -22,10 +28,6 @@ using testing::Key;
 using testing::Outcome;
 using testing::Outcomes;
 using testing::Turn;
-
-void PrintTo(const Value& value, std::ostream* out) {
-  *out << (value.winner == kHuman ? "human" : "computer") << " in " << value.plies;
-}
 
 std::unique_ptr<Table> Solved(const PlayedColumns& played, int lowestLayer, bool plies = true) {
   auto table = std::make_unique<Table>(played);
@@ -60,7 +62,7 @@ Turn TurnAt(const Layout& layout, const Board& board, int side) {
 
 bool Home(const Layout& layout, const Board& board, int side) {
   for (int id : board) {
-    if (!layout.States()[id].home[static_cast<std::size_t>(SideIndex(side))]) return false;
+    if (!layout.States()[id].home[SideIndex(side)]) return false;
   }
   return true;
 }
@@ -125,7 +127,7 @@ TEST(Solve, TheOneColumnGameIsTheCoresOwn) {
         todo.push_back(*outcome.next);
       }
     }
-    const StartFacts& facts = table->facts[static_cast<std::size_t>(SideIndex(first))];
+    const StartFacts& facts = table->facts[SideIndex(first)];
     EXPECT_EQ(facts.reachable, positions.size());
     EXPECT_EQ(facts.won, won);
     EXPECT_EQ(facts.value, brute.ValueOf(TurnAt(layout, start, first)));
@@ -269,7 +271,7 @@ TEST(Solve, PerfectTwoColumnGamesLastAsLongAsSolved) {
       core.State().ComSteps[PieceNumber(1, order)] = kMaxSteps;
     }
     core.State().YourTurn = first == kHuman ? 1 : 0;
-    const StartFacts& facts = table->facts[static_cast<std::size_t>(SideIndex(first))];
+    const StartFacts& facts = table->facts[SideIndex(first)];
     EXPECT_EQ(PlayPerfectly(*table, core, view), facts.value);
     EXPECT_EQ(facts.value.winner, OtherSide(first));
   }
@@ -282,8 +284,8 @@ TEST(Solve, WithoutPliesTheWinnersAreTheSame) {
   EXPECT_EQ(winners->wins, withPlies->wins);
   EXPECT_EQ(winners->reach, withPlies->reach);
   for (int start = 0; start < 2; ++start) {
-    const StartFacts& facts = winners->facts[static_cast<std::size_t>(start)];
-    const StartFacts& withPliesFacts = withPlies->facts[static_cast<std::size_t>(start)];
+    const StartFacts& facts = winners->facts[start];
+    const StartFacts& withPliesFacts = withPlies->facts[start];
     EXPECT_EQ(facts.reachable, withPliesFacts.reachable);
     EXPECT_EQ(facts.won, withPliesFacts.won);
     EXPECT_EQ(facts.value.winner, withPliesFacts.value.winner);

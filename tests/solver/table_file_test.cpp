@@ -60,7 +60,7 @@ TEST(TableFile, ReadsBackAsWritten) {
     Xoshiro256 draw(9);
     for (int sample = 0; sample < 2000; ++sample) {
       const int layer = layout.FirstLayer() + draw.Below(kLastLayer - layout.FirstLayer() + 1);
-      const Block& block = layout.Blocks(layer)[static_cast<std::size_t>(draw.Below(static_cast<int>(layout.Blocks(layer).size())))];
+      const Block& block = layout.Blocks(layer)[draw.Below(static_cast<int>(layout.Blocks(layer).size()))];
       const Board board = layout.BoardAt({layer, &block, static_cast<std::uint64_t>(draw.Below(static_cast<int>(block.rows))),
                                           draw.Below(block.size[2])});
       for (int side : {kHuman, kComputer}) {

@@ -86,7 +86,7 @@ std::vector<Outcome> Outcomes(const Turn& turn) {
       Capture capture;
       GameCore next(view, capture);
       Enter(next, turn);
-      next.PieceClick(squares[static_cast<std::size_t>(i)].row, squares[static_cast<std::size_t>(i)].column);
+      next.PieceClick(squares[i].row, squares[i].column);
       // A click is one ply; no human pass can follow it directly.
       outcomes.push_back(After(next.State(), capture, 1, 0));
     }
