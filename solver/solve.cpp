@@ -99,11 +99,10 @@ class Solver {
   void Run();
 
  private:
-  // Per column and distance: the block a move there leads to (up) or comes
-  // from (down); nullptr where the game has none.
+  // Per column and distance: the block a move there leads to (way +1) or
+  // comes from (way -1); nullptr where the game has none.
   using Neighbours = std::array<std::array<const Block*, kMaxDistance + 1>, kColumns>;
-  Neighbours Up(const Block& block) const;
-  Neighbours Down(const Block& block) const;
+  Neighbours Around(const Block& block, int way) const;
 
   void Backward();
   void KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>& keys);
@@ -115,6 +114,21 @@ class Solver {
     if (options_.progress) options_.progress(phase, done, total);
   }
   static const Element& Of(const Elements& table, int steps, int rank) { return table[steps][rank]; }
+  // Calls visit(row, upside-down row, a, b) for each row of the block where
+  // the computer has no move in columns 1 and 2 (a and b, their elements),
+  // the only rows where it may have to pass.
+  template <class Visit>
+  void ForEachRowWithoutMoves(const Block& block, Visit visit) const {
+    for (int i1 = 0; i1 < block.size[0]; ++i1) {
+      const Element& a = Of(computerOut_, block.steps[0], i1);
+      for (int i2 = 0; i2 < block.size[1] && !a.anyMove; ++i2) {
+        const Element& b = Of(computerOut_, block.steps[1], i2);
+        if (b.anyMove) continue;
+        const auto size2 = static_cast<std::uint64_t>(block.size[1]);
+        visit(static_cast<std::uint64_t>(i1) * size2 + i2, a.mirror * size2 + b.mirror, a, b);
+      }
+    }
+  }
   std::uint64_t UpsideDownRow(const Block& block, std::uint64_t row) const {
     const auto size2 = static_cast<std::uint64_t>(block.size[1]);
     return static_cast<std::uint64_t>(Of(computerOut_, block.steps[0], static_cast<int>(row / size2)).mirror) * size2 +
@@ -175,30 +189,17 @@ Solver::Solver(Table& table, const SolveOptions& options)
   }
 }
 
-Solver::Neighbours Solver::Up(const Block& block) const {
+Solver::Neighbours Solver::Around(const Block& block, int way) const {
   const int s1 = block.steps[0];
   const int s2 = block.steps[1];
   const int s3 = block.steps[2];
-  Neighbours up{};
+  Neighbours neighbours{};
   for (int d = 1; d <= kMaxDistance; ++d) {
-    up[0][d] = layout_.Find(s1 + d, s2, s3);
-    up[1][d] = layout_.Find(s1, s2 + d, s3);
-    up[2][d] = layout_.Find(s1, s2, s3 + d);
+    neighbours[0][d] = layout_.Find(s1 + way * d, s2, s3);
+    neighbours[1][d] = layout_.Find(s1, s2 + way * d, s3);
+    neighbours[2][d] = layout_.Find(s1, s2, s3 + way * d);
   }
-  return up;
-}
-
-Solver::Neighbours Solver::Down(const Block& block) const {
-  const int s1 = block.steps[0];
-  const int s2 = block.steps[1];
-  const int s3 = block.steps[2];
-  Neighbours down{};
-  for (int d = 1; d <= kMaxDistance; ++d) {
-    down[0][d] = layout_.Find(s1 - d, s2, s3);
-    down[1][d] = layout_.Find(s1, s2 - d, s3);
-    down[2][d] = layout_.Find(s1, s2, s3 - d);
-  }
-  return down;
+  return neighbours;
 }
 
 void Solver::Run() {
@@ -255,7 +256,7 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
   const int n2 = block.size[1];
   const int n3 = block.size[2];
   const auto slot = [&](int at) { return window_[at % kWindow].data(); };
-  const Neighbours up = Up(block);
+  const Neighbours up = Around(block, +1);
   const auto& moves3 = computerOutLists_[s3];
   // Packing reads a few bytes past the last row.
   keys.resize(block.Cells() + 8);
@@ -303,20 +304,13 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
   // A computer that cannot move passes: the same board with the human to
   // move, which is the upside-down board with the computer to move, where
   // the computer can move since there is never a double pass.
-  for (int i1 = 0; i1 < block.size[0]; ++i1) {
-    const Element& a = Of(computerOut_, s1, i1);
-    for (int i2 = 0; i2 < n2 && !a.anyMove; ++i2) {
-      const Element& b = Of(computerOut_, s2, i2);
-      if (b.anyMove) continue;
-      const std::uint64_t row = static_cast<std::uint64_t>(i1) * n2 + i2;
-      const std::uint64_t upsideDown = static_cast<std::uint64_t>(a.mirror) * n2 + b.mirror;
-      for (int i3 = 0; i3 < n3; ++i3) {
-        const Element& c = Of(computerOut_, s3, i3);
-        if (c.anyMove || (a.home[kH] && b.home[kH] && c.home[kH])) continue;
-        keys[row * n3 + i3] = KeyBefore(keys[upsideDown * n3 + c.mirror]);
-      }
+  ForEachRowWithoutMoves(block, [&](std::uint64_t row, std::uint64_t upsideDown, const Element& a, const Element& b) {
+    for (int i3 = 0; i3 < n3; ++i3) {
+      const Element& c = Of(computerOut_, s3, i3);
+      if (c.anyMove || (a.home[kH] && b.home[kH] && c.home[kH])) continue;
+      keys[row * n3 + i3] = KeyBefore(keys[upsideDown * n3 + c.mirror]);
     }
-  }
+  });
 
   if (layer == layout_.FirstLayer()) startValue_ = keys[0];
   const std::uint64_t winsAt = table_.BitBase(layer) + block.bitOffset;
@@ -344,7 +338,7 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
   const int n3 = block.size[2];
   const int rowBytes = block.rowBytes;
   const auto slot = [&](int at) { return window_[at % kWindow].data(); };
-  const Neighbours up = Up(block);
+  const Neighbours up = Around(block, +1);
   const Bits all = Bits::First(n3);
   wins.resize(block.rows);
 
@@ -379,18 +373,12 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
   }
 
   // A computer that cannot move passes, as in KeysBlock.
-  for (int i1 = 0; i1 < block.size[0]; ++i1) {
-    const Element& a = Of(computerOut_, s1, i1);
-    for (int i2 = 0; i2 < n2 && !a.anyMove; ++i2) {
-      const Element& b = Of(computerOut_, s2, i2);
-      if (b.anyMove) continue;
-      const std::uint64_t row = static_cast<std::uint64_t>(i1) * n2 + i2;
-      Bits passes = noMove_[kC][s3];
-      if (a.home[kH] && b.home[kH]) passes = passes & ~home_[kH][s3];
-      const Bits wonUpsideDown = upsideDown_[s3].Apply(wins[static_cast<std::uint64_t>(a.mirror) * n2 + b.mirror]);
-      wins[row] = (wins[row] & ~passes) | (~wonUpsideDown & passes);
-    }
-  }
+  ForEachRowWithoutMoves(block, [&](std::uint64_t row, std::uint64_t upsideDown, const Element& a, const Element& b) {
+    Bits passes = noMove_[kC][s3];
+    if (a.home[kH] && b.home[kH]) passes = passes & ~home_[kH][s3];
+    const Bits wonUpsideDown = upsideDown_[s3].Apply(wins[upsideDown]);
+    wins[row] = (wins[row] & ~passes) | (~wonUpsideDown & passes);
+  });
 
   if (layer == layout_.FirstLayer()) startValue_ = wins[0].Test(0) ? 1 : 0;
   std::uint8_t* packed = table_.wins.data() + table_.BitBase(layer) + block.bitOffset;
@@ -457,7 +445,7 @@ void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>
   const auto rows = [&](int at, const Block& of, std::uint64_t row) {
     return reachWindow_[at % kWindow].data() + 2 * (of.rowOffset + row);
   };
-  const Neighbours down = Down(block);
+  const Neighbours down = Around(block, -1);
   const std::uint8_t* computerWins = table_.wins.data() + table_.BitBase(layer) + block.bitOffset;
 
   for (int i1 = 0; i1 < block.size[0]; ++i1) {

@@ -15,13 +15,12 @@ constexpr std::uint32_t kNoPlies = 0xFFFFFFFF;
 // Where each field of the header lies; all numbers are little-endian.
 enum HeaderField : std::size_t {
   kVersionAt = 8,
-  kColumnsAt = 12,
+  kColumnsAt = 12,  // the columns in play, one bit each from column 1's
   kFlagsAt = 16,
   kValuesAt = 24,
   kValuesSizeAt = 32,
   kReachAt = 40,
   kReachSizeAt = 48,
-  // The columns in play, one bit each from column 1's.
   // Per start, human first then computer first: reachable, won (8 bytes
   // each), winner and plies (4 bytes each).
   kFactsAt = 56,
