@@ -49,6 +49,7 @@ constexpr std::string_view kUsage =
     "  --rate         how often each computer level keeps a won position, and\n"
     "                 N games per level and start (default 2000) against a\n"
     "                 perfect human\n"
+    "  --seed S       the random seed of those games (default 1)\n"
     "  --columns N    a smaller game on the N left-hand columns, the others\n"
     "                 played out (default 3)\n";
 
