@@ -47,9 +47,10 @@ class Table {
   int lowestLayer = kLayers;
   // Every position's plies are at hand, not only its winner.
   bool hasPlies = false;
-  // Which positions the starts reach is at hand, and the start facts hold.
+  // Which positions the starts reach is at hand, in `reach` or the file.
   bool hasReach = false;
-  // By the side index of the side that moves first.
+  // By the side index of the side that moves first; set by a solve of the
+  // whole game (its first layer on) or read from a file.
   std::array<StartFacts, 2> facts;
 
   // With the computer to move, for the layers from lowestLayer on, in the
