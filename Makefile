@@ -45,13 +45,14 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD)
 	scripts/fuzz $(FUZZ_BUILD)/tests/fuzz/kavelin_fuzz_events $(FUZZ_SECONDS)
 
-# The computer's moves and whole games; then, on a display of their own,
-# start-up beside the floor program and a peer game, and the click-to-frame
-# response.
+# The computer's moves and whole games; the whole solve of the game; then, on
+# a display of their own, start-up beside the floor program and a peer game,
+# and the click-to-frame response.
 XVFB := xvfb-run -a -s '-screen 0 1280x1024x24'
 PEER := /usr/games/explosive-c4
 bench: build
 	$(BUILD)/bench/kavelin_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	bench/solve/solve_bench.sh $(BUILD)/tools/kavelin-solve
 	$(XVFB) $(BUILD)/bench/startup/kavelin_startup_bench --game $(BUILD)/app/kavelin \
 	  --floor $(BUILD)/bench/floor/kavelin_floor --peer $(PEER) --runs 15 --idle 10
 	$(XVFB) $(BUILD)/bench/response/kavelin_click_bench --clicks 1000

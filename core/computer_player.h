@@ -17,4 +17,10 @@ class ComputerPlayer {
   virtual void ChooseComMove(GameCore& core) = 0;
 };
 
+// Moves nothing: for a core that is only asked about its board.
+class NoComputer final : public ComputerPlayer {
+ public:
+  void ChooseComMove(GameCore&) override {}
+};
+
 }  // namespace kavelin

@@ -1,14 +1,12 @@
 #include "tools/self_play.h"
 
+#include <optional>
+
 #include "computer/level2.h"
+#include "solver/position.h"
 
 namespace kavelin {
 namespace {
-
-class NoComputer final : public ComputerPlayer {
- public:
-  void ChooseComMove(GameCore&) override {}
-};
 
 Square RandomHumanClick(const GameCore& core, RandomSource& random) {
   std::array<Square, kPieces> movable;
@@ -31,21 +29,71 @@ Square Level2HumanClick(const GameCore& core, RandomSource& random) {
   return {kRows + 1 - RowOfCode(code), ColumnOfCode(code)};
 }
 
-}  // namespace
-
-Square ChooseHumanClick(const GameCore& core, HumanStyle style, RandomSource& random) {
-  return style == HumanStyle::kRandom ? RandomHumanClick(core, random)
-                                      : Level2HumanClick(core, random);
+std::optional<int> Winner(const solver::Table& table, const GameState& state, int side) {
+  const std::optional<solver::Board> board = solver::BoardOf(table.GetLayout(), state);
+  if (!board) return std::nullopt;
+  const std::optional<solver::Value> value = table.ValueOf(*board, side);
+  if (!value) return std::nullopt;
+  return value->winner;
 }
 
-bool PlayOneGame(GameCore& core, HumanStyle style, RandomSource& random) {
+}  // namespace
+
+Square ChooseHumanClick(const GameCore& core, HumanStyle style, RandomSource& random, const solver::Table* table) {
+  switch (style) {
+    case HumanStyle::kRandom:
+      return RandomHumanClick(core, random);
+    case HumanStyle::kLevel2:
+      return Level2HumanClick(core, random);
+    case HumanStyle::kPerfect:
+      return table == nullptr ? Square{} : solver::PerfectMove(*table, core.State(), kHuman);
+  }
+  return {};
+}
+
+namespace {
+
+// GameStart, then the columns out of play of a smaller game finished
+// before the first move is made.
+void StartGame(GameCore& core, const solver::PlayedColumns& played) {
+  if (played == solver::kWholeGame) {
+    core.GameStart();
+    return;
+  }
+  const std::uint8_t humanFirst = core.State().YouFirst;
+  core.State().YouFirst = 1;
   core.GameStart();
+  core.State().YouFirst = humanFirst;
+  for (int column = 1; column <= kColumns; ++column) {
+    if (played[column - 1]) continue;
+    for (int order = 1; order <= kOrders; ++order) {
+      core.State().HumanSteps[PieceNumber(column, order)] = kMaxSteps;
+      core.State().ComSteps[PieceNumber(column, order)] = kMaxSteps;
+    }
+  }
+  if (humanFirst == 0) {
+    core.State().YourTurn = 0;
+    core.ToCalc();
+  }
+}
+
+}  // namespace
+
+bool PlayOneGame(GameCore& core, HumanStyle style, RandomSource& random, const solver::Table* table) {
+  StartGame(core, table == nullptr ? solver::kWholeGame : table->GetLayout().Played());
   for (int clicks = 0; core.State().GameOn == 1; ++clicks) {
     if (clicks > 2 * kPieces * kMaxSteps || core.State().YourTurn == 0) return false;
-    const Square click = ChooseHumanClick(core, style, random);
+    const Square click = ChooseHumanClick(core, style, random, table);
     core.PieceClick(click.row, click.column);
   }
   return true;
+}
+
+void GiveawayCounter::ChooseComMove(GameCore& core) {
+  const std::optional<int> before = Winner(table_, core.State(), kComputer);
+  player_.ChooseComMove(core);
+  const std::optional<int> after = Winner(table_, core.State(), kHuman);
+  if (before == kComputer && after == kHuman) ++giveaways_;
 }
 
 }  // namespace kavelin

@@ -1,6 +1,6 @@
 // kavelin-selfplay: whole games without a window. The human side is played by
 // a simple chooser through PieceClick, exactly as clicks would; the computer
-// side is the game's own player.
+// side is the game's own player, or either side a perfect one.
 
 #include <chrono>
 #include <cstdint>
@@ -9,12 +9,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "computer/computer.h"
 #include "computer/random_source.h"
 #include "core/game_core.h"
 #include "core/status_texts.h"
+#include "solver/position.h"
+#include "solver/solve.h"
+#include "solver/table_file.h"
 #include "tools/board_text.h"
+#include "tools/command_line.h"
+#include "tools/progress.h"
 #include "tools/self_play.h"
 
 namespace kavelin {
@@ -22,13 +28,20 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: kavelin-selfplay [--games N] [--level 1|2] [--first human|computer]\n"
-    "                        [--human random|level2] [--seed S] [--json] [--moves]\n";
+    "                        [--human random|level2|perfect] [--computer level|perfect]\n"
+    "                        [--table FILE] [--seed S] [--json] [--moves]\n"
+    "\n"
+    "A perfect player plays by a table of kavelin-solve --table, or by the game\n"
+    "solved first when none is given. With a table the summary counts the\n"
+    "computer's moves that give away a won position.\n";
 
 struct Options {
   long games = 1;
   int level = 1;
   bool humanFirst = true;
   HumanStyle human = HumanStyle::kRandom;
+  bool perfectComputer = false;
+  std::string table;
   std::optional<std::uint64_t> seed;
   bool json = false;
   bool moves = false;
@@ -43,20 +56,8 @@ struct Totals {
   long computerMoves = 0;
   long humanPasses = 0;
   long computerPasses = 0;
+  long computerGiveaways = -1;  // -1: no table to tell
 };
-
-bool ParseWhole(std::string_view text, std::uint64_t& value) {
-  if (text.empty() || text.size() > 20) return false;
-  std::uint64_t result = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return false;
-    const std::uint64_t digit = static_cast<std::uint64_t>(ch - '0');
-    if (result > (UINT64_MAX - digit) / 10) return false;
-    result = result * 10 + digit;
-  }
-  value = result;
-  return true;
-}
 
 // Fills options from the command line; on a bad option returns the one-line
 // complaint to print.
@@ -72,14 +73,12 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
       continue;
     }
     const bool takesValue = option == "--games" || option == "--level" || option == "--first" ||
-                            option == "--human" || option == "--seed";
+                            option == "--human" || option == "--computer" || option == "--table" ||
+                            option == "--seed";
     if (!takesValue) return "unknown option '" + std::string(option) + "'";
     if (i + 1 >= argc) return std::string(option) + ": missing value";
     const std::string_view value = argv[++i];
-    const auto bad = [&](std::string_view expected) {
-      return std::string(option) + ": expected " + std::string(expected) + ", got '" +
-             std::string(value) + "'";
-    };
+    const auto bad = [&](std::string_view expected) { return Expected(option, expected, value); };
     std::uint64_t number = 0;
     if (option == "--games") {
       if (!ParseWhole(value, number) || number < 1 || number > 100000000) {
@@ -93,8 +92,14 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
       if (value != "human" && value != "computer") return bad("human or computer");
       options.humanFirst = value == "human";
     } else if (option == "--human") {
-      if (value != "random" && value != "level2") return bad("random or level2");
-      options.human = value == "random" ? HumanStyle::kRandom : HumanStyle::kLevel2;
+      if (value != "random" && value != "level2" && value != "perfect") return bad("random, level2 or perfect");
+      options.human = value == "random" ? HumanStyle::kRandom : value == "level2" ? HumanStyle::kLevel2 : HumanStyle::kPerfect;
+    } else if (option == "--computer") {
+      if (value != "level" && value != "perfect") return bad("level or perfect");
+      options.perfectComputer = value == "perfect";
+    } else if (option == "--table") {
+      if (value.empty()) return bad("a file name");
+      options.table = value;
     } else {
       if (!ParseWhole(value, number)) return bad("a whole number");
       options.seed = number;
@@ -177,13 +182,33 @@ class SelfPlayView final : public BoardView {
 };
 
 void PrintSummary(const Totals& totals, std::int64_t choicePasses, double seconds) {
+  const std::string giveaways =
+      totals.computerGiveaways < 0 ? "" : "\"computer_giveaways\": " + std::to_string(totals.computerGiveaways) + ", ";
   std::printf(
       "{\"games\": %ld, \"computer_wins\": %ld, \"human_wins\": %ld, \"plies\": %ld, "
       "\"human_moves\": %ld, \"computer_moves\": %ld, \"human_passes\": %ld, "
-      "\"computer_passes\": %ld, \"choice_passes\": %lld, \"seconds\": %.6f}\n",
+      "\"computer_passes\": %ld, \"choice_passes\": %lld, %s\"seconds\": %.6f}\n",
       totals.games, totals.computerWins, totals.humanWins, totals.plies, totals.humanMoves,
       totals.computerMoves, totals.humanPasses, totals.computerPasses,
-      static_cast<long long>(choicePasses), seconds);
+      static_cast<long long>(choicePasses), giveaways.c_str(), seconds);
+}
+
+// The table a perfect player or the giveaway count needs: read from
+// --table, or solved now when a perfect player has none. Null when neither
+// asks for one, or (with the reason) when the file is no table.
+std::unique_ptr<solver::Table> TableFor(const Options& options, std::string& error) {
+  if (!options.table.empty()) return solver::OpenTable(options.table, error);
+  if (options.human != HumanStyle::kPerfect && !options.perfectComputer) return nullptr;
+  auto table = std::make_unique<solver::Table>(solver::kWholeGame);
+  Progress progress("kavelin-selfplay", false);
+  solver::SolveOptions solve;
+  solve.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  solve.keepKeys = true;
+  solve.progress = [&](std::string_view phase, std::uint64_t done, std::uint64_t total) {
+    progress.Update(phase, done, total);
+  };
+  solver::Solve(*table, solve);
+  return table;
 }
 
 int Run(const Options& options) {
@@ -193,10 +218,21 @@ int Run(const Options& options) {
   } else {
     random = std::make_unique<ClockRandom>();
   }
+  std::string error;
+  const std::unique_ptr<solver::Table> table = TableFor(options, error);
+  if (!table && !error.empty()) {
+    std::fprintf(stderr, "kavelin-selfplay: %s\n", error.c_str());
+    return 2;
+  }
   Totals totals;
   SelfPlayView view(totals, options.moves && !options.json);
   Computer computer(*random);
-  GameCore core(view, computer);
+  std::optional<solver::PerfectComputer> perfect;
+  if (options.perfectComputer) perfect.emplace(*table);
+  ComputerPlayer& seat = perfect ? static_cast<ComputerPlayer&>(*perfect) : computer;
+  std::optional<GiveawayCounter> counter;
+  if (table) counter.emplace(seat, *table);
+  GameCore core(view, counter ? static_cast<ComputerPlayer&>(*counter) : seat);
   view.Watch(core);
   core.State().Level = options.level;
   core.State().YouFirst = options.humanFirst ? 1 : 0;
@@ -205,7 +241,7 @@ int Run(const Options& options) {
   for (long game = 1; game <= options.games; ++game) {
     if (options.moves && !options.json) std::printf("game %ld\n", game);
     view.ExpectReset();
-    if (!PlayOneGame(core, options.human, *random)) {
+    if (!PlayOneGame(core, options.human, *random, table.get())) {
       std::fprintf(stderr, "kavelin-selfplay: game %ld did not end\n", game);
       return 1;
     }
@@ -219,6 +255,7 @@ int Run(const Options& options) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (counter) totals.computerGiveaways = counter->Giveaways();
   PrintSummary(totals, computer.ChoicePasses(), seconds);
   return 0;
 }
