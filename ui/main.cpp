@@ -338,11 +338,16 @@ class MessageBox final : public QMessageBox {
 }  // namespace
 
 void TForm1::ShowMessage(std::string_view text) {
-  MessageBox box(this, FromUtf8(text));
+  // One box, shown again each time. A screen reader holds back every key
+  // until it has looked at it and then hands it on to the widget that had the
+  // focus; the release of the key that closed a box destroyed at once would
+  // find its widget gone, and the toolkit would never free it.
+  if (passBox_ == nullptr) passBox_ = new MessageBox(this, QString());
+  passBox_->setText(FromUtf8(text));
   // A screen reader reads the box as it opens and would cut short anything
   // told just before, so the moves that led to it are read with the box.
-  box.setAccessibleDescription(QString::fromStdString(narration_.Take()));
-  box.exec();
+  passBox_->setAccessibleDescription(QString::fromStdString(narration_.Take()));
+  passBox_->exec();
 }
 
 // Pointer, keys and a screen reader's press actions all come here. While a

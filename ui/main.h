@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 
 namespace kavelin {
@@ -105,6 +106,8 @@ class TForm1 : public QMainWindow, public BoardView {
   // [side][row][column], counted from 1.
   std::array<std::array<std::array<Picture*, kColumns + 1>, kRows + 1>, 3> pieces_{};
   qreal picturesRatio_ = 0;
+  // The pass message, made when first needed and kept for the whole run.
+  QMessageBox* passBox_ = nullptr;
   Narration narration_;
   GameCore core_;
 };

@@ -520,6 +520,10 @@ def in_session(program):
     except Failure as failure:
         print(f"FAIL: {failure}", flush=True)
         print("Orca's speech, last 40 lines:", *session.speech.transcript[-40:], sep="\n  ")
+        # The program's own words: a sanitizer's report, the toolkit's warnings.
+        with open(os.path.join(workdir, "kavelin.out"), errors="replace") as out:
+            said = [line.rstrip("\n") for line in out]
+        print("The program's output, last 60 lines:", *said[-60:], sep="\n  ")
         return 1
     finally:
         session.close()
