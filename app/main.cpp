@@ -7,6 +7,7 @@
 #include "computer/random_source.h"
 #include "ui/about.h"
 #include "ui/main.h"
+#include "ui/window_style.h"
 
 int main(int, char** argv) {
   // The game takes no command-line options, not even the toolkit's own.
@@ -16,6 +17,7 @@ int main(int, char** argv) {
   // name: the Wayland app id, and the X11 window class through the entry's
   // StartupWMClass.
   QGuiApplication::setDesktopFileName("org.kavelin.Kavelin");
+  QApplication::setStyle(new kavelin::WindowStyle);
 
   kavelin::ClockRandom random;
   kavelin::Computer computer(random);

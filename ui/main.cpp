@@ -16,7 +16,6 @@
 #include "ui/board_accessibility.h"
 #include "ui/board_cursor.h"
 #include "ui/client_area.h"
-#include "ui/close_glyph.h"
 #include "ui/game_font.h"
 #include "ui/picture.h"
 #include "ui/pictures.h"
@@ -219,7 +218,7 @@ void TForm1::CreateControls() {
   pnlShiko = NewPanel(client, "pnlShiko", QRect(304, 224, 137, 49), kYellow, GameFont(19, true),
                       kTeal, Qt::AlignHCenter, "");
 
-  BitBtn1 = new QPushButton(CloseGlyph(*style()), "閉じる(&C)", client);
+  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "閉じる(&C)", client);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setGeometry(320, 528, 137, 33);
   BitBtn1->setAutoDefault(false);

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "ui/close_glyph.h"
 #include "ui/game_font.h"
+#include "ui/window_style.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ QLabel* Label(QWidget* parent, const QRect& box, int pixels, const QString& text
 int main(int, char** argv) {
   int argc = 1;
   QApplication application(argc, argv);
+  QApplication::setStyle(new kavelin::WindowStyle);
   QMainWindow window;
   window.setWindowTitle("Kavelin  Ｖｅｒ ２．３");
   QMenu* file = window.menuBar()->addMenu("ファイル");
@@ -75,7 +76,7 @@ int main(int, char** argv) {
   Label(client, {304, 312, 145, 49}, 29, "");
   QLabel* turn = Label(client, {304, 224, 137, 49}, 19, "");
   turn->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  auto* close = new QPushButton(kavelin::CloseGlyph(*window.style()), "閉じる(&C)", client);
+  auto* close = new QPushButton(window.style()->standardIcon(QStyle::SP_DialogCloseButton), "閉じる(&C)", client);
   close->setGeometry(320, 528, 137, 33);
   auto* start = new QPushButton("新規対局", client);
   start->setGeometry(320, 456, 137, 57);

@@ -3,6 +3,7 @@
 // style's answer: no Close icon anywhere, one in the shared fallback theme
 // (found through its cache, by the shortened name, or with a missing,
 // stale or broken cache), an unthemed one, and a theme the desktop names.
+// The game's window style hands out the same icons as the style it wraps.
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <utime.h>
 
 #include "ui/close_glyph.h"
+#include "ui/window_style.h"
 
 namespace kavelin {
 namespace {
@@ -79,6 +81,8 @@ class CloseGlyphTest : public QObject {
  private slots:
   void theStylesOwnAnswer_data();
   void theStylesOwnAnswer();
+  void theWindowStyleGivesTheStylesIcons_data();
+  void theWindowStyleGivesTheStylesIcons();
 };
 
 void CloseGlyphTest::theStylesOwnAnswer_data() {
@@ -163,6 +167,30 @@ void CloseGlyphTest::theStylesOwnAnswer() {
   const Shown shown = Show(CloseGlyph(style));
   QCOMPARE(shown, Show(style.standardIcon(QStyle::SP_DialogCloseButton)));
   if (glyph != "either") QCOMPARE(shown.at16.pixel(8, 8) == qRgb(255, 0, 0), glyph == "theme");
+}
+
+void CloseGlyphTest::theWindowStyleGivesTheStylesIcons_data() {
+  QTest::addColumn<QStyle::StandardPixmap>("icon");
+  QTest::addColumn<Qt::LayoutDirection>("direction");
+  QTest::newRow("Close") << QStyle::SP_DialogCloseButton << Qt::LeftToRight;
+  QTest::newRow("menu bar's extension") << QStyle::SP_ToolBarHorizontalExtensionButton
+                                        << Qt::LeftToRight;
+  QTest::newRow("menu bar's extension, right to left")
+      << QStyle::SP_ToolBarHorizontalExtensionButton << Qt::RightToLeft;
+  QTest::newRow("vertical extension") << QStyle::SP_ToolBarVerticalExtensionButton
+                                      << Qt::LeftToRight;
+  QTest::newRow("one it leaves alone") << QStyle::SP_TitleBarMenuButton << Qt::LeftToRight;
+}
+
+void CloseGlyphTest::theWindowStyleGivesTheStylesIcons() {
+  QFETCH(QStyle::StandardPixmap, icon);
+  QFETCH(Qt::LayoutDirection, direction);
+  QWidget widget;
+  widget.setLayoutDirection(direction);
+  const WindowStyle style;
+  const QIcon given = style.standardIcon(icon, nullptr, &widget);
+  QVERIFY(!given.isNull());
+  QCOMPARE(Show(given), Show(QApplication::style()->standardIcon(icon, nullptr, &widget)));
 }
 
 }  // namespace kavelin
