@@ -337,16 +337,12 @@ class MessageBox final : public QMessageBox {
 }  // namespace
 
 void TForm1::ShowMessage(std::string_view text) {
-  // One box, shown again each time. A screen reader holds back every key
-  // until it has looked at it and then hands it on to the widget that had the
-  // focus; the release of the key that closed a box destroyed at once would
-  // find its widget gone, and the toolkit would never free it.
-  if (passBox_ == nullptr) passBox_ = new MessageBox(this, QString());
-  passBox_->setText(FromUtf8(text));
+  auto* box = new MessageBox(this, FromUtf8(text));
+  closedBoxes_.push_back(box);
   // A screen reader reads the box as it opens and would cut short anything
   // told just before, so the moves that led to it are read with the box.
-  passBox_->setAccessibleDescription(QString::fromStdString(narration_.Take()));
-  passBox_->exec();
+  box->setAccessibleDescription(QString::fromStdString(narration_.Take()));
+  box->exec();
 }
 
 // Pointer, keys and a screen reader's press actions all come here. While a
@@ -363,6 +359,13 @@ void TForm1::Request(const std::function<void()>& action) {
     NGote->setChecked(core_.State().YouFirst != 1);
     return;
   }
+  // A screen reader holds back every key until it has looked at it, then
+  // hands it on to the widget that had the focus. The release of the key
+  // that closed a pass message may still be held when the box closes, and
+  // the toolkit never frees a key whose widget is gone; by the next request
+  // every earlier key has been handed on.
+  for (QMessageBox* box : closedBoxes_) delete box;
+  closedBoxes_.clear();
   action();
   notice->Say(QString::fromStdString(narration_.Take()));
 }

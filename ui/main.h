@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "core/board_view.h"
 #include "core/game_core.h"
@@ -106,8 +107,8 @@ class TForm1 : public QMainWindow, public BoardView {
   // [side][row][column], counted from 1.
   std::array<std::array<std::array<Picture*, kColumns + 1>, kRows + 1>, 3> pieces_{};
   qreal picturesRatio_ = 0;
-  // The pass message, made when first needed and kept for the whole run.
-  QMessageBox* passBox_ = nullptr;
+  // Pass messages already closed, kept until the player's next request.
+  std::vector<QMessageBox*> closedBoxes_;
   Narration narration_;
   GameCore core_;
 };
