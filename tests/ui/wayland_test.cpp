@@ -301,22 +301,46 @@ void WaylandTest::playedWithPointerAndKeys() {
            qPrintable(moved));
 
   // A click on an empty part of the window gives it the keyboard, which
-  // the compositor does not hand back when a box closes.
+  // the compositor does not hand back when a box closes. A menu opens as a
+  // popup, which the compositor grants only for the newest key: a key
+  // typed before the menu shows closes it again, so the last key waits
+  // for the menu below the menu bar. On a busy machine Alt now and then
+  // does not reach the menu bar as a key of its own; Esc twice leaves
+  // whatever the keys opened, and the menu is asked for again.
   const auto openAboutBox = [&]() -> std::optional<QRect> {
-    input.Click(game.InClient(QPoint(250, 10)));
-    QTest::qWait(300);
-    input.Press(Key::kAlt);
-    QTest::qWait(300);
-    for (Key key : {Key::kRight, Key::kReturn, Key::kReturn}) {
-      input.Press(key);
+    const QRect belowMenuBar(game.InClient(QPoint(0, 0)), QSize(300, 40));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      input.Click(game.InClient(QPoint(250, 10)));
       QTest::qWait(300);
+      for (Key key : {Key::kAlt, Key::kRight}) {
+        input.Press(key);
+        QTest::qWait(300);
+      }
+      const QImage closed = game.Shot().copy(belowMenuBar);
+      input.Press(Key::kReturn);
+      bool menuShown = false;
+      for (int i = 0; i < 50 && !menuShown; ++i) {
+        QTest::qWait(100);
+        menuShown = game.Shot().copy(belowMenuBar) != closed;
+      }
+      if (!menuShown) {
+        qWarning("the ヘルプ menu did not open; asked for again");
+        for (int i = 0; i < 2; ++i) {
+          input.Press(Key::kEscape);
+          QTest::qWait(300);
+        }
+        continue;
+      }
+      QTest::qWait(200);
+      input.Press(Key::kReturn);
+      std::optional<QRect> box;
+      for (int i = 0; i < 40 && !box; ++i) {
+        QTest::qWait(100);
+        box = FindWhiteBox(game.Shot(), kAboutBox);
+      }
+      return box;
     }
-    std::optional<QRect> box;
-    for (int i = 0; i < 40 && !box; ++i) {
-      QTest::qWait(100);
-      box = FindWhiteBox(game.Shot(), kAboutBox);
-    }
-    return box;
+    return std::nullopt;
   };
   // The pointer is moved off the box, whose edges must read white.
   const auto aboutBoxShown = [&] {
