@@ -295,6 +295,17 @@ void WaylandTest::playedWithPointerAndKeys() {
   QTest::qWait(300);
   input.Click(game.Cell(7, 1));
   const QString moved = game.BoardAfter(testing::kStartBoard);
+  if (moved.contains('?')) {
+    // Where the window stands now tells a window that moved from one that
+    // is no longer drawn.
+    const QImage shot = game.Shot();
+    shot.save("wayland-board-unread.png");
+    const std::optional<QPoint> now = testing::FindClientArea(shot);
+    const QString where = now ? QString("at %1,%2").arg(now->x()).arg(now->y()) : "nowhere";
+    qWarning("the board did not read: its client area was at %d,%d and is %s now; the program %s",
+             game.client.x(), game.client.y(), qPrintable(where),
+             game.process.state() == QProcess::Running ? "runs" : "has ended");
+  }
   QVERIFY2(QRegularExpression("^ccc ccc (.cc|c.c|cc.) (c..|.c.|..c) ... ..h hh. hhh hhh$")
                .match(moved)
                .hasMatch(),
