@@ -37,6 +37,7 @@ HUMAN_PASS = "あなたはパスです"
 COMPUTER_PASS = "コンピュータはパスです"
 TITLE = "Kavelin  Ｖｅｒ ２．３"
 REFUSED = "動かせません"
+CURSOR_NOTICE = re.compile(SQUARE + " (?:歩|と|空き)")
 
 
 class Failure(Exception):
@@ -211,6 +212,9 @@ class Session:
                          "    debug.debugFile.reconfigure(line_buffering=True)\n")
         self.log = os.path.join(workdir, "orca.log")
         self.speech = Speech(self.log)
+        # What was pressed and what Orca said to it, kept to be shown only
+        # when the test fails, so that the reason stands first and whole.
+        self.steps = []
 
     def start(self, command, name):
         out = open(os.path.join(self.dir, name + ".out"), "w")
@@ -285,11 +289,9 @@ class Player:
         self.speech = session.speech
         self.board = Board()
         self.seen = set()
-        self.steps = []
 
     def log(self, step, said):
-        self.steps.append((step, said))
-        print(f"  {step:28} {said}", flush=True)
+        self.session.steps.append(f"  {step:28} {said}")
 
     def press(self, key, expect, what, timeout=8.0):
         self.session.key(key)
@@ -307,13 +309,26 @@ class Player:
         self.session.key(digit_column)
         expected = self.board.name(row, column)
         # A square is read as the focus comes to it, or as a notice when the
-        # cursor was on it already.
-        said = self.press(digit_row, lambda u: (notification(u) or u).rstrip(".")
-                          if re.match(SQUARE + " ", notification(u) or u) else None,
-                          f"the square {expected}")
-        if said != expected:
-            raise Failure(f"the cursor on {square_text(row, column)} read {said!r}, "
-                          f"the board holds {expected!r}")
+        # cursor was on it already. On a busy machine Orca may still be
+        # reading the square the focus came back to after a menu or a box,
+        # as it stood then: the test waits for the square as it stands.
+        target = square_text(row, column) + " "
+        readings = []
+
+        def reading(utterance):
+            text = (notification(utterance) or utterance).rstrip(".")
+            if not text.startswith(target):
+                return None
+            readings.append(text)
+            return text if text == expected else None
+
+        try:
+            self.press(digit_row, reading, f"the square {expected}")
+        except Failure:
+            if readings:
+                raise Failure(f"the cursor on {square_text(row, column)} read {readings[-1]!r}, "
+                              f"the board holds {expected!r}")
+            raise
 
     def tell(self, told, moved_human=None):
         """Applies what a notice told to the board; returns its last phrase."""
@@ -362,14 +377,29 @@ class Player:
         self.tell(told)
 
     def open_menu_bar(self):
-        # Alt alone opens the menu bar once the window has settled.
-        self.speech.settle()
-        self.press("alt", lambda u: u if u.startswith("ファイル") else None, "the menu bar")
+        # Alt alone opens the menu bar, but only if no other key reaches the
+        # window between its press and its release. The toolkit holds every
+        # key until the screen reader has seen it, and on a busy machine a
+        # key typed before may still be on its way: then Alt is tried again.
+        for attempt in range(3):
+            self.speech.settle(quiet=1.0)
+            try:
+                return self.press("alt", lambda u: u if u.startswith("ファイル") else None,
+                                  "the menu bar", timeout=4.0 if attempt < 2 else 8.0)
+            except Failure:
+                if attempt == 2:
+                    raise
 
     def answer(self, what):
         """The next notice, or the next pass box, as Orca read it."""
-        return self.speech.wait_for(
-            lambda u: u if notification(u) is not None or HUMAN_PASS in u else None, 8, what)
+        def news(utterance):
+            told = notification(utterance)
+            # A notice that only names a square is the cursor's, read again.
+            if told is not None and not CURSOR_NOTICE.fullmatch(told):
+                return utterance
+            return utterance if HUMAN_PASS in utterance else None
+
+        return self.speech.wait_for(news, 8, what)
 
     def move(self, plan):
         """One move of the player; True while the game goes on."""
@@ -424,6 +454,10 @@ class Player:
             if "閉じる" in line:
                 break
             line = read("KP_Prior")
+        # Orca keeps the keys of flat review to itself; on a busy machine
+        # its answers come late, after the toolkit has stopped waiting, and a
+        # late answer can take the next key typed with it.
+        self.speech.settle(quiet=1.0)
         self.log("(flat review)", f"{len(names)} squares read")
         for square, name in names.items():
             if name != self.board.name(*square):
@@ -475,13 +509,13 @@ def play(session):
     for number, (plan, level) in enumerate(games, 1):
         if number > 1:
             player.new_game(level)
-        print(f"game {number}, {plan} moves", flush=True)
+        session.steps.append(f"game {number}, {plan} moves")
         moves = 1
         while player.move(plan):
             moves += 1
             if moves == 12 and number <= 2:
                 player.read_board_by_flat_review()
-        print(f"  the game ended after {moves} moves of the player", flush=True)
+        session.steps.append(f"  the game ended after {moves} moves of the player")
         if number == 1:
             player.read_board_by_flat_review()
         if {"human pass", "computer pass"} <= player.seen:
@@ -517,13 +551,14 @@ def in_session(program):
         session.start_game()
         play(session)
         return 0
-    except Failure as failure:
+    except (Failure, subprocess.SubprocessError) as failure:
         print(f"FAIL: {failure}", flush=True)
-        print("Orca's speech, last 40 lines:", *session.speech.transcript[-40:], sep="\n  ")
+        print("The last 30 steps:", *session.steps[-30:], sep="\n")
+        print("Orca's speech, last 25 lines:", *session.speech.transcript[-25:], sep="\n  ")
         # The program's own words: a sanitizer's report, the toolkit's warnings.
         with open(os.path.join(workdir, "kavelin.out"), errors="replace") as out:
             said = [line.rstrip("\n") for line in out]
-        print("The program's output, last 60 lines:", *said[-60:], sep="\n  ")
+        print("The program's output, last 40 lines:", *said[-40:], sep="\n  ")
         return 1
     finally:
         session.close()
