@@ -129,6 +129,19 @@ class Weston {
   QProcess process_;
 };
 
+// weston on X11 moves its pointer by how far the X pointer went since the
+// last event it saw, so once the two disagree they stay apart for the whole
+// run: in a full run now and then every click landed at the screen's
+// top-left corner, on the panel's terminal launcher. Pushed into two
+// opposite corners, where the compositor stops its pointer at the edge,
+// they agree again.
+void AlignPointer(FakeInput& input) {
+  for (QPoint corner : {QPoint(0, 0), QPoint(1279, 1023)}) {
+    input.MoveTo(corner);
+    QTest::qWait(100);
+  }
+}
+
 QString ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -291,6 +304,7 @@ void WaylandTest::playedWithPointerAndKeys() {
   FakeInput input;
   Game game(programPath, {}, weston.Client());
   QVERIFY2(game.WaitForWindow(), "no window on the compositor");
+  AlignPointer(input);
   input.Click(game.NewGameButton());
   QTest::qWait(300);
   input.Click(game.Cell(7, 1));
