@@ -250,7 +250,9 @@ class Session:
                                  "the window to be read")
             self.speech.wait_for(lambda u: u if u.startswith("閉じる(C)") else None, 8,
                                  "the Close button to take the focus")
-        except Failure:
+        except Failure as failure:
+            # The reason goes with the retry, for when every attempt fails.
+            print(f"no start: {failure}", flush=True)
             sys.exit(RETRY)
 
     def key(self, key):
