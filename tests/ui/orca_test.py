@@ -37,7 +37,8 @@ HUMAN_PASS = "あなたはパスです"
 COMPUTER_PASS = "コンピュータはパスです"
 TITLE = "Kavelin  Ｖｅｒ ２．３"
 REFUSED = "動かせません"
-CURSOR_NOTICE = re.compile(SQUARE + " (?:歩|と|空き)")
+# A square's name: the square and what stands on it.
+SQUARE_NAME = re.compile(SQUARE + " (?:歩|と|空き)")
 
 
 class Failure(Exception):
@@ -397,7 +398,7 @@ class Player:
         def news(utterance):
             told = notification(utterance)
             # A notice that only names a square is the cursor's, read again.
-            if told is not None and not CURSOR_NOTICE.fullmatch(told):
+            if told is not None and not SQUARE_NAME.fullmatch(told):
                 return utterance
             return utterance if HUMAN_PASS in utterance else None
 
@@ -441,7 +442,7 @@ class Player:
         def read(key):
             self.session.key(key)
             line = self.speech.wait_for(lambda u: u, 5, "a line of flat review")
-            for name in re.findall(SQUARE + " (?:歩|と|空き)", line):
+            for name in SQUARE_NAME.findall(line):
                 names[parse_square(name)] = name
             return line
 
