@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "assets/board_geometry.h"
 #include "core/board.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/modal_closer.h"
@@ -35,7 +36,7 @@ QAccessibleInterface* Of(QObject* object) { return QAccessible::queryAccessibleI
 
 // The square interface of (row, column), found by its place on screen.
 QAccessibleInterface* SquareOf(TForm1& form, int row, int column) {
-  const QPoint centre(53 * (kColumns - column) + 26, 53 * (row - 1) + 26);
+  const QPoint centre = SquareOnBoard(row, column).center();
   return Of(form.board)->childAt(form.board->mapToGlobal(centre).x(),
                                  form.board->mapToGlobal(centre).y());
 }
@@ -216,7 +217,7 @@ void BoardAccessTest::focusFrame() {
   QVERIFY(focused != before);
 
   // The frame stands inside the cursor's square, 1七, and nowhere else.
-  const QRect cell(58 + 53 * 2, 66 + 53 * 6, 53, 53);
+  const QRect cell = SquareInClient(7, 1);
   const QRect deviceCell(QPoint(qRound(cell.left() * ratio), qRound(cell.top() * ratio)),
                          QPoint(qRound((cell.right() + 1) * ratio) - 1,
                                 qRound((cell.bottom() + 1) * ratio) - 1));
@@ -260,7 +261,7 @@ void BoardAccessTest::squaresAsAScreenReaderReadsThem() {
   for (int i = 0; i < 27; ++i) QCOMPARE(board->indexOfChild(board->child(i)), i);
   QCOMPARE(SquareOf(*w.form, 7, 3), board->child(18));
   QCOMPARE(SquareOf(*w.form, 7, 3)->rect(),
-           QRect(w.form->board->mapToGlobal(QPoint(0, 318)), QSize(53, 53)));
+           QRect(w.form->board->mapToGlobal(QPoint(0, 318)), QSize(kSquareSize, kSquareSize)));
 
   // A square's press makes the request Enter makes: refused before a game,
   // then a move, after which the names follow the board.

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "assets/artwork.h"
+#include "assets/board_geometry.h"
 #include "core/status_texts.h"
 #include "tests/support/invariants.h"
 #include "tests/support/position.h"
@@ -215,8 +216,7 @@ void MainWindowTest::pieces() {
         auto* picture = w.form->client->findChild<Picture*>(name);
         QVERIFY2(picture != nullptr, qPrintable(name));
         QCOMPARE(picture, w.form->PieceImage(side, row, column));
-        QCOMPARE(picture->geometry(),
-                 QRect(58 + 53 * (3 - column), 66 + 53 * (row - 1), 53, 53));
+        QCOMPARE(picture->geometry(), SquareInClient(row, column));
         QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                  (side == kHuman ? human : computer).convertToFormat(QImage::Format_RGB32));
         QCOMPARE(picture->clickable(), side == kHuman && row >= 2);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "assets/board_geometry.h"
 #include "tests/support/position.h"
 #include "ui/picture.h"
 
@@ -32,8 +33,7 @@ Window::~Window() {
 }
 
 QPoint Window::CellCentre(int row, int column) const {
-  const QPoint inClient(58 + 53 * (kColumns - column) + 26, 66 + 53 * (row - 1) + 26);
-  return form->client->mapTo(form.get(), inClient);
+  return form->client->mapTo(form.get(), SquareInClient(row, column).center());
 }
 
 void Window::ClickAt(QPoint position) {
