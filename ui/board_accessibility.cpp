@@ -38,7 +38,7 @@ class AccessibleSquare final : public QAccessibleInterface, public QAccessibleAc
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name) return {};
     const Square at = SquareAt(index_);
-    return SquareName(at.row, at.column, board_->Occupant(at.row, at.column));
+    return SquareReadOut(at.row, at.column, board_->Occupant(at.row, at.column));
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
@@ -162,7 +162,7 @@ void Notify(BoardCursor* board, QAccessible::Event type, int row, int column) {
 
 }  // namespace
 
-QString SquareName(int row, int column, int occupant) {
+QString SquareReadOut(int row, int column, int occupant) {
   const char* what = occupant == kHuman ? "歩" : occupant == kComputer ? "と" : "空き";
   return QString::fromStdString(SquareText(row, column)) + " " + what;
 }

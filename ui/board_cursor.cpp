@@ -47,7 +47,7 @@ bool BoardCursor::MoveCursor(int row, int column) {
   // Against an edge, or typed where it stands, the cursor stays: the square
   // is read again, so the player knows.
   if (again && notice_ != nullptr && hasFocus()) {
-    notice_->Say(SquareName(row, column, Occupant(row, column)));
+    notice_->Say(SquareReadOut(row, column, Occupant(row, column)));
   } else {
     NotifyCursorMoved(this, row, column);
   }
