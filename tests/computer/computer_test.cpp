@@ -31,10 +31,8 @@ struct ComputerGame {
 
 // The computer to move on the pictured board, its turn's tables filled.
 void ComputerToMove(GameCore& core, std::string_view picture, int level) {
-  ASSERT_EQ(SetPosition(core.State(), picture), "");
-  core.State().GameOn = 1;
-  core.State().YourTurn = 0;
-  core.State().Level = level;
+  ASSERT_EQ(testing::StartFrom(core, picture, kComputer), "");
+  ASSERT_TRUE(core.SetLevel(level));
   core.SnapshotBan();
   core.FillMovable(kComputer);
 }
@@ -58,7 +56,8 @@ TEST(ChooseComMoveTest, DrawsUntilAFlaggedSquareComesUpReseedingOnce) {
   EXPECT_EQ(random.reseeds, 1);
   EXPECT_EQ(computer.ChoicePasses(), 9);
   EXPECT_EQ(view.Log(), (std::vector<std::string>{"hide 2 3 2", "show 2 4 2"}));
-  EXPECT_EQ(core.State().YourTurn, 1);
+  // Handing the turn back is the core's, not the player's.
+  EXPECT_EQ(core.State().YourTurn, 0);
   EXPECT_EQ(core.State().HumanSteps, before.HumanSteps);
   EXPECT_EQ(StepsAdvanced(before, core.State()), 1);
   EXPECT_EQ(core.State().ComSteps[4], 1);
@@ -104,7 +103,6 @@ TEST(ChooseComMoveTest, Level2MovesThePickInItsFirstPass) {
   // Piece 1 jumps from row 4 over rows 5 and 6 to row 7.
   EXPECT_EQ(view.Log(), (std::vector<std::string>{"hide 2 4 1", "show 2 7 1"}));
   EXPECT_EQ(core.State().ComSteps[1], 4);
-  EXPECT_EQ(core.State().YourTurn, 1);
 }
 
 TEST(ChooseComMoveTest, DoesNothingWhenNoComputerPieceCanMove) {

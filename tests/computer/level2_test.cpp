@@ -21,7 +21,7 @@ struct Level2Test : ::testing::Test {
   GameCore core{view, noComputer};
 
   void Position(std::string_view picture) {
-    ASSERT_EQ(SetPosition(core.State(), picture), "");
+    ASSERT_EQ(testing::StartFrom(core, picture, kComputer), "");
     core.SnapshotBan();
     core.FillMovable(kComputer);
   }
@@ -76,7 +76,7 @@ TEST_P(PieceScoreTest, RatesTheMoveAhead) {
   testing::ScriptedComputer noComputer;
   GameCore core(view, noComputer);
   const ScoreCase& c = GetParam();
-  ASSERT_EQ(SetPosition(core.State(), testing::WithColumn1(c.column1)), "");
+  ASSERT_EQ(testing::StartFrom(core, testing::WithColumn1(c.column1), kComputer), "");
   core.SnapshotBan();
   core.FillMovable(kComputer);
   const Level2Scores scores = ScoreComPieces(core);

@@ -20,7 +20,7 @@ struct BoardTest : ::testing::Test {
 };
 
 TEST_F(BoardTest, StartPositionNumbersThePiecesFromTheFront) {
-  core.State().YouFirst = 1;
+  core.SetYouFirst(true);
   core.GameStart();
   EXPECT_EQ(core.PieceOn(kHuman, 7, 2), 4);
   EXPECT_EQ(core.PieceOn(kHuman, 9, 3), 9);
@@ -34,19 +34,33 @@ TEST_F(BoardTest, StartPositionNumbersThePiecesFromTheFront) {
 }
 
 TEST_F(BoardTest, RowFollowsFromTheCounterAndTheOrder) {
+  // Two boards that stand, between them every case below: column 1
+  // finished and the computer's front piece of column 2 one square ahead;
+  // column 3's computer pieces on rows 9..7 and its human pieces on 4..6.
+  GameState column1Finished;
+  GameState column3Crossed;
+  for (int order = 1; order <= kOrders; ++order) {
+    column1Finished.HumanSteps[PieceNumber(1, order)] = 6;
+    column1Finished.ComSteps[PieceNumber(1, order)] = 6;
+    column3Crossed.HumanSteps[PieceNumber(3, order)] = 3;
+    column3Crossed.ComSteps[PieceNumber(3, order)] = 6;
+  }
+  column1Finished.ComSteps[4] = 1;
   struct Case {
+    const GameState& board;
     int side, k, steps, row;
   };
   const Case cases[] = {
-      {kHuman, 1, 6, 1},     // a human front piece on row 1
-      {kHuman, 3, 6, 3},     // a human back piece on row 3
-      {kHuman, 8, 0, 8},     // a human middle piece at home
-      {kComputer, 9, 6, 7},  // a computer back piece on row 7
-      {kComputer, 4, 1, 4},  // a computer front piece on row 4
-      {kComputer, 2, 0, 2},
+      {column1Finished, kHuman, 1, 6, 1},    // a human front piece on row 1
+      {column1Finished, kHuman, 3, 6, 3},    // a human back piece on row 3
+      {column1Finished, kHuman, 8, 0, 8},    // a human middle piece at home
+      {column3Crossed, kComputer, 9, 6, 7},  // a computer back piece on row 7
+      {column1Finished, kComputer, 4, 1, 4},  // a computer front piece on row 4
+      {column3Crossed, kComputer, 2, 0, 2},
   };
   for (const Case& c : cases) {
-    core.State().Steps(c.side)[c.k] = c.steps;
+    ASSERT_TRUE(core.StartFrom(c.board, kHuman));
+    ASSERT_EQ(core.State().Steps(c.side)[c.k], c.steps);
     EXPECT_EQ(core.RowOf(c.side, c.k), c.row) << "side " << c.side << " piece " << c.k;
     EXPECT_EQ(core.PieceOn(c.side, c.row, ColumnOfPiece(c.k)), c.k);
   }
@@ -65,7 +79,7 @@ TEST(CellCodeTest, NamesEverySquareOnce) {
 }
 
 TEST_F(BoardTest, GameStartSetsEveryPictureInItsOrder) {
-  core.State().YouFirst = 1;
+  core.SetYouFirst(true);
   core.GameStart();
   std::vector<std::string> expected = {"caption lblMonitor 勝負！！", "caption lblShohai "};
   for (int row = 1; row <= 9; ++row) {
@@ -85,15 +99,15 @@ TEST_F(BoardTest, GameStartSetsEveryPictureInItsOrder) {
 }
 
 TEST_F(BoardTest, GameStartRestoresTheStartFromAnyPositionAndKeepsTheSettings) {
-  ASSERT_EQ(SetPosition(core.State(), "h.c hc. .hc h.c .hh ch. .c. cch c.h"), "");
+  ASSERT_EQ(testing::StartFrom(core, "h.c hc. .hc h.c .hh ch. .c. cch c.h", kHuman), "");
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       view.ShowPiece(kHuman, row, column);
       view.ShowPiece(kComputer, row, column);
     }
   }
-  core.State().Level = 2;
-  core.State().YouFirst = 1;
+  ASSERT_TRUE(core.SetLevel(2));
+  core.SetYouFirst(true);
   view.SetCaption(Control::lblTopass, "パスです");
   view.SetCaption(Control::lblShohai, "あなたの負けぇ～～");
 

@@ -75,9 +75,7 @@ bool InPlay(const Layout& layout, const Board& board, int side) {
   NoView view;
   NoComputer computer;
   GameCore core(view, computer);
-  const GameState state = StateOf(layout, board);
-  core.State().HumanSteps = state.HumanSteps;
-  core.State().ComSteps = state.ComSteps;
+  if (!core.StartFrom(StateOf(layout, board), side)) return false;
   std::array<Square, kPieces> squares;
   return core.MovableSquares(kHuman, squares) > 0;
 }
@@ -245,11 +243,7 @@ TEST_F(LateGame, PerfectLinesEndAsPredicted) {
     PlyCounter view;
     PerfectComputer computer(*table_);
     GameCore core(view, computer);
-    const GameState state = StateOf(layout, board);
-    core.State().HumanSteps = state.HumanSteps;
-    core.State().ComSteps = state.ComSteps;
-    core.State().GameOn = 1;
-    core.State().YourTurn = side == kHuman ? 1 : 0;
+    ASSERT_TRUE(core.StartFrom(StateOf(layout, board), side));
     ASSERT_EQ(PlayPerfectly(*table_, core, view), table_->ValueOf(board, side)) << "line " << line;
     ++line;
   }
@@ -263,14 +257,15 @@ TEST(Solve, PerfectTwoColumnGamesLastAsLongAsSolved) {
     PlyCounter view;
     PerfectComputer computer(*table);
     GameCore core(view, computer);
-    core.State().YouFirst = 1;
+    core.SetYouFirst(true);
     core.GameStart();
     view.plies = 0;
+    GameState position = core.State();
     for (int order = 1; order <= kOrders; ++order) {
-      core.State().HumanSteps[PieceNumber(1, order)] = kMaxSteps;
-      core.State().ComSteps[PieceNumber(1, order)] = kMaxSteps;
+      position.HumanSteps[PieceNumber(1, order)] = kMaxSteps;
+      position.ComSteps[PieceNumber(1, order)] = kMaxSteps;
     }
-    core.State().YourTurn = first == kHuman ? 1 : 0;
+    ASSERT_TRUE(core.StartFrom(position, first));
     const StartFacts& facts = table->facts[SideIndex(first)];
     EXPECT_EQ(PlayPerfectly(*table, core, view), facts.value);
     EXPECT_EQ(facts.value.winner, OtherSide(first));
