@@ -6,6 +6,7 @@
 
 #include "computer/computer.h"
 #include "computer/random_source.h"
+#include "tests/support/human_pass.h"
 #include "tests/support/position.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/scripted.h"
@@ -16,7 +17,6 @@ namespace {
 using testing::Picture;
 using testing::RecordingView;
 using testing::ScriptedRandom;
-using testing::SetPosition;
 
 // A game whose computer player draws from a `Random`.
 template <typename Random>
@@ -84,9 +84,9 @@ TEST(ChooseComMoveTest, Level1EndsWithTheOnlyMovablePiece) {
   auto& [view, random, computer, core] = game;
   constexpr int kMoves = 2000;
   for (int i = 0; i < kMoves; ++i) {
-    ComputerToMove(core, "hhc hhh hhh ..h ... ... cc. ccc ccc", 1);
+    ComputerToMove(core, testing::HumanPass::kAtMessage, 1);
     computer.ChooseComMove(core);
-    ASSERT_EQ(Picture(core), testing::Normalised("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+    ASSERT_EQ(Picture(core), testing::Normalised(testing::HumanPass::kAfter));
   }
   EXPECT_NEAR(static_cast<double>(computer.ChoicePasses()) / kMoves, 28.0, 1.5);
 }

@@ -11,7 +11,6 @@ namespace {
 using testing::Picture;
 using testing::RecordingView;
 using testing::ScriptedComputer;
-using testing::SetPosition;
 
 struct BoardTest : ::testing::Test {
   RecordingView view;
@@ -121,6 +120,55 @@ TEST_F(BoardTest, GameStartRestoresTheStartFromAnyPositionAndKeepsTheSettings) {
   EXPECT_EQ(view.Caption(Control::lblTopass), "パスです");
   EXPECT_EQ(view.Caption(Control::lblShohai), "");
   EXPECT_EQ(view.Caption(Control::lblMonitor), "勝負！！");
+}
+
+// A position comes in only through StartFrom, which takes none that cannot
+// stand on the board and then changes nothing at all.
+TEST_F(BoardTest, StartFromRefusesABoardThatCannotStand) {
+  ASSERT_EQ(testing::StartFrom(core, "h.c hc. .hc h.c .hh ch. .c. cch c.h", kHuman), "");
+  const GameState before = core.State();
+  const auto refused = [&](const char* why, auto change, int side = kHuman) {
+    GameState position;
+    change(position);
+    EXPECT_FALSE(core.StartFrom(position, side)) << why;
+    EXPECT_EQ(core.State().HumanSteps, before.HumanSteps) << why;
+    EXPECT_EQ(core.State().ComSteps, before.ComSteps) << why;
+    EXPECT_EQ(core.State().GameOn, before.GameOn) << why;
+    EXPECT_EQ(core.State().YourTurn, before.YourTurn) << why;
+  };
+  refused("a counter past 6", [](GameState& p) { p.HumanSteps[1] = 7; });
+  refused("a counter below 0", [](GameState& p) { p.ComSteps[9] = -1; });
+  // The human front piece of column 1 on row 3, where the computer's stands.
+  refused("two pieces on one square", [](GameState& p) { p.HumanSteps[1] = 4; });
+  // The computer's middle piece of column 2 two squares on, past its front piece.
+  refused("a side's pieces out of order", [](GameState& p) { p.ComSteps[5] = 2; });
+  refused("no side to move", [](GameState&) {}, 0);
+  EXPECT_TRUE(view.Log().empty());
+}
+
+// The side not to move made the last move: where it completed its goal the
+// game stands over, otherwise in progress.
+TEST_F(BoardTest, StartFromStandsAGameOverWhereTheLastMoveWon) {
+  ASSERT_EQ(testing::StartFrom(core, "hhh hhh hhh ... ..c ..c ccc cc. cc.", kComputer), "");
+  EXPECT_EQ(core.State().GameOn, 0);
+  EXPECT_EQ(core.State().YourTurn, 0);
+  ASSERT_EQ(testing::StartFrom(core, "hhh hhh hh. ..h ..c ..c ccc cc. cc.", kComputer), "");
+  EXPECT_EQ(core.State().GameOn, 1);
+  EXPECT_EQ(core.State().YourTurn, 0);
+  EXPECT_TRUE(core.GoalComplete(kComputer) == false && core.GoalComplete(kHuman) == false);
+  ASSERT_EQ(testing::StartFrom(core, "hh. hhh hh. ..h ..h ... ccc ccc ccc", kHuman), "");
+  EXPECT_EQ(core.State().GameOn, 0);
+  EXPECT_EQ(core.State().YourTurn, 1);
+  EXPECT_TRUE(core.GoalComplete(kComputer));
+}
+
+TEST_F(BoardTest, SettingsChangeOnlyToWhatTheGameHas) {
+  EXPECT_TRUE(core.SetLevel(2));
+  EXPECT_FALSE(core.SetLevel(3));
+  EXPECT_FALSE(core.SetLevel(0));
+  EXPECT_EQ(core.State().Level, 2);
+  core.SetYouFirst(false);
+  EXPECT_EQ(core.State().YouFirst, 0);
 }
 
 }  // namespace

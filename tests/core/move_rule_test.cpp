@@ -14,7 +14,6 @@ namespace {
 using testing::Picture;
 using testing::RecordingView;
 using testing::ScriptedComputer;
-using testing::SetPosition;
 using testing::WithColumn1;
 
 // Column 1 (the right-hand one) is where each case happens; the other two
