@@ -259,8 +259,8 @@ void TForm1::LoadPictures() {
 }
 
 void TForm1::FormCreate() {
-  core_.State().Level = 1;
-  core_.State().YouFirst = 1;
+  core_.SetLevel(1);
+  core_.SetYouFirst(true);
 }
 
 Picture* TForm1::PieceImage(int side, int row, int column) const {
@@ -358,7 +358,7 @@ void TForm1::img1RCClick(int row, int column) {
 
 void TForm1::NLevel1Click() {
   Request([this] {
-    core_.State().Level = 1;
+    core_.SetLevel(1);
     NLevel1->setChecked(true);
     NLevel2->setChecked(false);
     SetCaption(Control::pnlLevel, "レベル　１");
@@ -368,7 +368,7 @@ void TForm1::NLevel1Click() {
 
 void TForm1::NLevel2Click() {
   Request([this] {
-    core_.State().Level = 2;
+    core_.SetLevel(2);
     NLevel1->setChecked(false);
     NLevel2->setChecked(true);
     SetCaption(Control::pnlLevel, "レベル　２");
@@ -378,7 +378,7 @@ void TForm1::NLevel2Click() {
 
 void TForm1::NSenteClick() {
   Request([this] {
-    core_.State().YouFirst = 1;
+    core_.SetYouFirst(true);
     NSente->setChecked(true);
     NGote->setChecked(false);
     core_.GameStart();
@@ -387,7 +387,7 @@ void TForm1::NSenteClick() {
 
 void TForm1::NGoteClick() {
   Request([this] {
-    core_.State().YouFirst = 0;
+    core_.SetYouFirst(false);
     NSente->setChecked(false);
     NGote->setChecked(true);
     core_.GameStart();
