@@ -142,7 +142,10 @@ TEST_F(BoardTest, StartFromRefusesABoardThatCannotStand) {
   refused("two pieces on one square", [](GameState& p) { p.HumanSteps[1] = 4; });
   // The computer's middle piece of column 2 two squares on, past its front piece.
   refused("a side's pieces out of order", [](GameState& p) { p.ComSteps[5] = 2; });
-  refused("no side to move", [](GameState&) {}, 0);
+  // Named: a lambda before the last argument is laid out apart by older
+  // clang-format.
+  const auto startPosition = [](GameState&) {};
+  refused("no side to move", startPosition, 0);
   EXPECT_TRUE(view.Log().empty());
 }
 
