@@ -38,7 +38,7 @@ void BM_ComputerMove(benchmark::State& bench) {
   Computer computer(random);
   const GameState start = MidGame();
   std::vector<std::unique_ptr<GameCore>> cores;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < 512; ++i) {
     cores.push_back(std::make_unique<GameCore>(view, computer));
     cores.back()->SetLevel(static_cast<int>(bench.range(0)));
   }
