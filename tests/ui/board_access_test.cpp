@@ -25,9 +25,9 @@
 
 namespace kavelin {
 
-using testing::ModalCloser;
-using testing::ScriptedComputer;
-using testing::Window;
+using test_support::ModalCloser;
+using test_support::ScriptedComputer;
+using test_support::Window;
 
 namespace {
 
@@ -80,7 +80,7 @@ class BoardAccessTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { testing::QuietenOffscreenWarnings(); }
+  void initTestCase() { test_support::QuietenOffscreenWarnings(); }
   void tabOrder();
   void cursorKeys_data();
   void cursorKeys();
@@ -361,10 +361,10 @@ void BoardAccessTest::toldOfEachRequest() {
 }
 
 void BoardAccessTest::passBoxIsReadWithTheMovesBeforeIt() {
-  ScriptedComputer computer(testing::HumanPass::ComputerCodes());
+  ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
   ModalCloser closer;
   QString description;
   QString toldBefore;
@@ -387,10 +387,10 @@ void BoardAccessTest::nothingIsTakenWhileABoxIsOpen_data() {
 
 void BoardAccessTest::nothingIsTakenWhileABoxIsOpen() {
   QFETCH(QString, box);
-  ScriptedComputer computer(testing::HumanPass::ComputerCodes());
+  ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
   ModalCloser closer;
   QString boardBefore;
   QString boardAfter;

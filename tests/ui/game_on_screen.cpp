@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 QImage Screenshot(QSize area) {
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -126,4 +126,4 @@ int RunWithProgram(QObject& test, int argc, char** argv, QString& program) {
   return QTest::qExec(&test, argc - 1, argv + 1);
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -16,7 +16,7 @@
 
 #include "assets/board_geometry.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 inline constexpr QRgb kOlive = 0xff808000;
 inline constexpr QRgb kBrown = 0xff804000;
@@ -76,4 +76,4 @@ struct Game {
 // comes first and is kept in `program`; the rest goes to the test library.
 int RunWithProgram(QObject& test, int argc, char** argv, QString& program);
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -7,7 +7,7 @@
 #include "tests/support/position.h"
 #include "ui/picture.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 namespace {
 
 void Open(Window& window, ComputerPlayer& player) {
@@ -89,4 +89,4 @@ void Window::ShowPosition(const char* picture) {
   }
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

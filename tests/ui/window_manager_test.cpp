@@ -23,9 +23,9 @@
 namespace kavelin {
 namespace {
 
-using testing::FakeInput;
-using testing::Game;
-using testing::XWindows;
+using test_support::FakeInput;
+using test_support::Game;
+using test_support::XWindows;
 using Key = FakeInput::Key;
 
 QString programPath;
@@ -131,7 +131,7 @@ void WindowManagerTest::framedFromTheFirstFrame() {
   QCOMPARE(x.Class(window), (QStringList{"kavelin", "kavelin"}));
   QVERIFY(game.WaitForWindow());
   game.Shot().save("openbox-start.png");
-  QCOMPARE(game.Board(), testing::kStartBoard);
+  QCOMPARE(game.Board(), test_support::kStartBoard);
   QCOMPARE(game.client.x(), x.Inner(window).x());
 }
 
@@ -158,14 +158,14 @@ void WindowManagerTest::maximiseAndRestore() {
   // window gained is olive.
   const QImage shot = game.Shot();
   shot.save("openbox-maximised.png");
-  const std::optional<QPoint> client = testing::FindClientArea(shot);
+  const std::optional<QPoint> client = test_support::FindClientArea(shot);
   QVERIFY2(client.has_value(), "no board on the maximised window");
   QCOMPARE(client->x(), inner.x());
   QVERIFY(client->y() > inner.y() && client->y() < inner.y() + 60);
-  QCOMPARE(testing::ReadBoard(shot, *client), testing::kStartBoard);
+  QCOMPARE(test_support::ReadBoard(shot, *client), test_support::kStartBoard);
   for (QPoint olive : {*client + QPoint(700, 300), *client + QPoint(300, 600),
                        inner.bottomRight() - QPoint(3, 3)}) {
-    QCOMPARE(shot.pixel(olive), testing::kOlive);
+    QCOMPARE(shot.pixel(olive), test_support::kOlive);
   }
 
   x.SetMaximised(window, false);
@@ -174,7 +174,7 @@ void WindowManagerTest::maximiseAndRestore() {
   QCOMPARE(x.Outer(window), kDesignedFrame);
   QVERIFY(game.WaitForWindow());
   QCOMPARE(game.client.x(), x.Inner(window).x());
-  QCOMPARE(game.Board(), testing::kStartBoard);
+  QCOMPARE(game.Board(), test_support::kStartBoard);
 }
 
 // In the middle of the screen with its frame from the first opening on,
@@ -232,12 +232,12 @@ void WindowManagerTest::aboutBox() {
 // In process, so that a scripted computer leaves the human no move: the
 // pass box opens in the middle of the screen with its frame the first time.
 void WindowManagerTest::passBoxCentredFromItsFirstOpening() {
-  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
-  testing::Window w(computer);
+  test_support::ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
+  test_support::Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
   XWindows x;
-  testing::ModalCloser closer;
+  test_support::ModalCloser closer;
   QRect outer;
   QMargins frame;
   closer.whileOpen = [&](QWidget* box) {
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
   // A widget application: one test opens the real window in process.
   QApplication application(argc, argv);
   kavelin::WindowManagerTest test;
-  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
+  return kavelin::test_support::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "window_manager_test.moc"

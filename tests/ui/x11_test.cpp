@@ -23,16 +23,16 @@
 namespace kavelin {
 namespace {
 
-using testing::FakeInput;
+using test_support::FakeInput;
 
 QString programPath;
 
-using testing::Game;
-using testing::kBrown;
-using testing::kOlive;
-using testing::ReadBoard;
-using testing::Screenshot;
-const QString kStart = testing::kStartBoard;
+using test_support::Game;
+using test_support::kBrown;
+using test_support::kOlive;
+using test_support::ReadBoard;
+using test_support::Screenshot;
+const QString kStart = test_support::kStartBoard;
 // The part of the screen where the window, its menus and its boxes open:
 // the window at (110, 5), the boxes in the middle of a 1280 × 1024 screen.
 const QSize kArea(900, 700);
@@ -389,7 +389,7 @@ void X11Test::writesNothingToDisk() {
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   kavelin::X11Test test;
-  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
+  return kavelin::test_support::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "x11_test.moc"
