@@ -340,8 +340,11 @@ void TForm1::ShowMessage(std::string_view text) {
   auto* box = new MessageBox(this, FromUtf8(text));
   closedBoxes_.push_back(box);
   // A screen reader reads the box as it opens and would cut short anything
-  // told just before, so the moves that led to it are read with the box.
-  box->setAccessibleDescription(QString::fromStdString(narration_.Take()));
+  // told just before, so the moves that led to it are read with the box: as
+  // its name, which readers speak before its text. A description would not
+  // do: some readers speak it in place of the text.
+  const QString moves = QString::fromStdString(narration_.Take());
+  if (!moves.isEmpty()) box->setAccessibleName(moves);
   box->exec();
 }
 
