@@ -340,11 +340,13 @@ void TForm1::ShowMessage(std::string_view text) {
   auto* box = new MessageBox(this, FromUtf8(text));
   closedBoxes_.push_back(box);
   // A screen reader reads the box as it opens and would cut short anything
-  // told just before, so the moves that led to it are read with the box: as
-  // its name, which readers speak before its text. A description would not
-  // do: some readers speak it in place of the text.
+  // told just before, so the box's name tells the moves that led to it, then
+  // its text. Readers speak a box's name first and leave out a text the name
+  // holds. Neither a description (some readers speak it in place of the
+  // text) nor the text alone (some skip a text of fewer than three words)
+  // would be heard by all.
   const QString moves = QString::fromStdString(narration_.Take());
-  if (!moves.isEmpty()) box->setAccessibleName(moves);
+  box->setAccessibleName(moves.isEmpty() ? box->text() : moves + "、" + box->text());
   box->exec();
 }
 

@@ -375,7 +375,7 @@ void BoardAccessTest::passBoxIsReadWithTheMovesBeforeIt() {
   };
   w.ClickCell(5, 1);
   QCOMPARE(closer.texts, QStringList{"あなたはパスです"});
-  QCOMPARE(name, QString("１五 → １四、コンピュータ １七 → １八"));
+  QCOMPARE(name, QString("１五 → １四、コンピュータ １七 → １八、あなたはパスです"));
   // A reader that finds a description reads it in place of the text.
   QCOMPARE(description, QString());
   QCOMPARE(toldBefore, QString("新規対局、あなたの番です"));

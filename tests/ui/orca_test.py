@@ -423,13 +423,14 @@ class Player:
 
     def read_pass_box(self, first):
         """The moves read with the pass box, from its first words on: its
-        role, its name (the moves that led to it), then its text."""
+        role, then its name, the moves that led to it and its text."""
         heard = [first]
         while HUMAN_PASS not in heard[-1]:
             heard.append(self.speech.wait_for(lambda u: u, 5, f"{HUMAN_PASS!r} after {heard!r}"))
         moves = []
         for utterance in heard:
             text = utterance.removeprefix(ALERT_ROLE).strip().rstrip(".")
+            text = text.removesuffix(HUMAN_PASS).rstrip("、")
             if re.match(f"(コンピュータ )?{SQUARE} → ", text):
                 moves.append(text)
         if len(moves) != 1:
