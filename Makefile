@@ -11,7 +11,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build run test bench fuzz package screenshot format clean
+.PHONY: all deps build run test test-normal test-debian13 bench fuzz package screenshot format clean
 
 all: build
 
@@ -33,12 +33,20 @@ $(ASAN_BUILD)/build.ninja: | deps
 $(FUZZ_BUILD)/build.ninja: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKAVELIN_FUZZ=ON
 
+# Every test of the normal build.
+test-normal: build
+	ctest --test-dir $(BUILD) --output-on-failure
+
 # Every test, then every test again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
-test: build $(ASAN_BUILD)/build.ninja
-	ctest --test-dir $(BUILD) --output-on-failure
+test: test-normal $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure
+
+# `make test` again in a Debian 13 root made from this machine's apt mirror
+# (kept in /var/cache/kavelin/roots; needs root).
+test-debian13:
+	scripts/test-on debian13 test
 
 # The event fuzzer, for FUZZ_SECONDS (60 unless set).
 fuzz: deps $(FUZZ_BUILD)/build.ninja

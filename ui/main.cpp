@@ -338,8 +338,13 @@ void TForm1::ShowMessage(std::string_view text) {
   auto* box = new MessageBox(this, FromUtf8(text));
   requests_->KeepUntilNextRequest(box);
   // A screen reader reads the box as it opens and would cut short anything
-  // told just before, so the moves that led to it are read with the box.
-  box->setAccessibleDescription(QString::fromStdString(narration_.Take()));
+  // told just before, so the box's name tells the moves that led to it, then
+  // its text. Readers speak a box's name first and leave out a text the name
+  // holds. Neither a description (some readers speak it in place of the
+  // text) nor the text alone (some skip a text of fewer than three words)
+  // would be heard by all.
+  const QString moves = QString::fromStdString(narration_.Take());
+  box->setAccessibleName(moves.isEmpty() ? box->text() : moves + "、" + box->text());
   box->exec();
 }
 

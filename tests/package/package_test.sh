@@ -52,8 +52,13 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "deskto
 grep -q '^Name\[ja\]=' "$root/usr/share/applications/$id.desktop" || fail "no Japanese name"
 grep -q '^Categories=Game;BoardGame;$' "$root/usr/share/applications/$id.desktop" ||
   fail "categories are not Game;BoardGame;"
-appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-  fail "appstreamcli validate"
+# The project has no public address yet: AppStream 1.0 warns of the missing
+# homepage (0.16 only notes it), and that warning alone is accepted.
+if ! validation=$(appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" 2>&1); then
+  objections=$(grep -E '^[EW]: ' <<<"$validation")
+  [[ $objections =~ ^W:\ [^[:space:]]+:\ url-homepage-missing$ ]] ||
+    fail "appstreamcli validate: $validation"
+fi
 if command -v lintian >/dev/null 2>&1; then
   lintian --suppress-tags running-with-root-privileges "$deb" 2>&1 | grep -v 'root privileges' |
     grep -E '^[EW]:' && fail "lintian"

@@ -366,15 +366,20 @@ void BoardAccessTest::passBoxIsReadWithTheMovesBeforeIt() {
   w.form->btnStartClick();
   w.ShowPosition(test_support::HumanPass::kBefore.data());
   ModalCloser closer;
+  QString name;
   QString description;
   QString toldBefore;
   closer.whileOpen = [&](QWidget* box) {
-    description = box->accessibleDescription();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+    name = read->text(QAccessible::Name);
+    description = read->text(QAccessible::Description);
     toldBefore = w.form->notice->Said();
   };
   w.ClickCell(5, 1);
   QCOMPARE(closer.texts, QStringList{"あなたはパスです"});
-  QCOMPARE(description, QString("１五 → １四、コンピュータ １七 → １八"));
+  QCOMPARE(name, QString("１五 → １四、コンピュータ １七 → １八、あなたはパスです"));
+  // A reader that finds a description reads it in place of the text.
+  QCOMPARE(description, QString());
   QCOMPARE(toldBefore, QString("新規対局、あなたの番です"));
   QCOMPARE(w.form->notice->Said(), QString("コンピュータ １一 → １五、あなたの番です"));
 }

@@ -115,7 +115,13 @@ class Board:
 # ---------------------------------------------------------------------------
 # What Orca said, read from its debug log.
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{]")
+# Orca 43 writes "SPEECH OUTPUT: 'text'{voice}", Orca 48 puts a space before
+# the voice.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?[\[{]")
+# Orca 48 speaks a notice's role as an utterance of its own before its text.
+NOTICE_ROLE = "notification"
+# The role Orca names a message box by.
+ALERT_ROLE = "alert"
 
 
 class Speech:
@@ -127,7 +133,8 @@ class Speech:
 
     def next(self):
         """The next utterance not read yet, or None."""
-        if not self.pending:
+        # A notice's role alone waits for its text.
+        if self.pending in ([], [NOTICE_ROLE]):
             try:
                 with open(self.path, "rb") as log:
                     log.seek(self.offset)
@@ -138,10 +145,17 @@ class Speech:
             self.offset += end
             for line in data[:end].decode("utf-8", errors="replace").splitlines():
                 match = SPOKEN.search(line)
-                if match:
-                    self.pending.append(match.group(1).strip())
-                    self.transcript.append(self.pending[-1])
-        return self.pending.pop(0) if self.pending else None
+                if not match:
+                    continue
+                said = match.group(1).strip()
+                if self.pending and self.pending[-1] == NOTICE_ROLE:
+                    self.pending[-1] += " " + said
+                else:
+                    self.pending.append(said)
+                self.transcript.append(said)
+        if self.pending in ([], [NOTICE_ROLE]):
+            return None
+        return self.pending.pop(0)
 
     def settle(self, quiet=0.4, timeout=5.0):
         """Waits until Orca has been quiet for a while, and forgets what it
@@ -172,8 +186,8 @@ class Speech:
 
 def notification(utterance):
     """The text of a notice the program gave, or None."""
-    if utterance.startswith("notification "):
-        return utterance[len("notification "):].rstrip(".")
+    if utterance.startswith(NOTICE_ROLE + " "):
+        return utterance[len(NOTICE_ROLE + " "):].rstrip(".")
     return None
 
 
@@ -394,15 +408,34 @@ class Player:
                     raise
 
     def answer(self, what):
-        """The next notice, or the next pass box, as Orca read it."""
+        """The next notice, or the first words of the next pass box, as Orca
+        read them."""
         def news(utterance):
             told = notification(utterance)
             # A notice that only names a square is the cursor's, read again.
             if told is not None and not SQUARE_NAME.fullmatch(told):
                 return utterance
-            return utterance if HUMAN_PASS in utterance else None
+            if utterance.startswith(ALERT_ROLE) or HUMAN_PASS in utterance:
+                return utterance
+            return None
 
         return self.speech.wait_for(news, 8, what)
+
+    def read_pass_box(self, first):
+        """The moves read with the pass box, from its first words on: its
+        role, then its name, the moves that led to it and its text."""
+        heard = [first]
+        while HUMAN_PASS not in heard[-1]:
+            heard.append(self.speech.wait_for(lambda u: u, 5, f"{HUMAN_PASS!r} after {heard!r}"))
+        moves = []
+        for utterance in heard:
+            text = utterance.removeprefix(ALERT_ROLE).strip().rstrip(".")
+            text = text.removesuffix(HUMAN_PASS).rstrip("、")
+            if re.match(f"(コンピュータ )?{SQUARE} → ", text):
+                moves.append(text)
+        if len(moves) != 1:
+            raise Failure(f"the pass box was read as {heard!r}, not once with the moves before it")
+        return moves[0]
 
     def move(self, plan):
         """One move of the player; True while the game goes on."""
@@ -417,9 +450,7 @@ class Player:
             # The pass box; the moves that led to it are read with it.
             self.log("Return", said)
             self.seen.add("human pass")
-            told = self.speech.wait_for(
-                lambda u: u.rstrip(".") if re.match(f"(コンピュータ )?{SQUARE} → ", u) else None,
-                5, "the moves read with the pass box")
+            told = self.read_pass_box(said)
             self.log("(pass box)", told)
             self.tell(told, moved_human)
             moved_human = None

@@ -148,6 +148,10 @@ QString ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// WAYLAND_DEBUG names an object as interface@id, or interface#id from
+// libwayland 1.23 on.
+const QString kObjectMark = "[@#]";
+
 // What the program asked of the compositor before its first frame: the size
 // it gave its window last, and the size of the first picture it sent.
 struct FirstFrame {
@@ -158,9 +162,11 @@ struct FirstFrame {
 FirstFrame ReadFirstFrame(const QString& protocolLog) {
   FirstFrame first;
   const QRegularExpression geometry("set_window_geometry\\(\\d+, \\d+, (\\d+), (\\d+)\\)");
-  const QRegularExpression buffer("create_buffer\\(new id wl_buffer@\\d+, \\d+, (\\d+), (\\d+),");
+  const QRegularExpression buffer("create_buffer\\(new id wl_buffer" + kObjectMark +
+                                  "\\d+, \\d+, (\\d+), (\\d+),");
+  const QRegularExpression attach("-> wl_surface" + kObjectMark + "\\d+\\.attach\\(");
   for (const QString& line : protocolLog.split('\n')) {
-    if (line.contains("-> wl_surface@") && line.contains(".attach(")) break;
+    if (attach.match(line).hasMatch()) break;
     if (const auto match = geometry.match(line); match.hasMatch()) {
       first.windowGeometry = QSize(match.captured(1).toInt(), match.captured(2).toInt());
     }
@@ -262,7 +268,7 @@ void WaylandTest::nativeWithNoXServer() {
   QCOMPARE(game.Board(), test_support::kStartBoard);
 
   const QString said = ReadAll(protocol);
-  QVERIFY(said.contains("xdg_toplevel@"));
+  QVERIFY(said.contains(QRegularExpression("xdg_toplevel" + kObjectMark + "\\d+")));
   QVERIFY(said.contains("set_title(\"Kavelin  Ｖｅｒ ２．３\")"));
   QVERIFY(said.contains("set_app_id(\"org.kavelin.Kavelin\")"));
   QVERIFY(!said.contains(QRegularExpression("set_app_id\\(\"(?!org\\.kavelin\\.Kavelin\")")));
