@@ -94,9 +94,11 @@ issues=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1 | appstream
 # A software centre shows the page whole in Japanese and whole in English:
 # the installed files put where the system's metadata lives, in a mount
 # namespace of this test's own.
+# As root the namespace needs no user namespace, which a chroot would refuse.
+if [[ $(id -u) -eq 0 ]]; then namespace=(unshare --mount); else namespace=(unshare --mount --map-root-user); fi
 software_centre() {
   local language=$1
-  unshare --mount --map-root-user sh -c '
+  "${namespace[@]}" sh -c '
     mount --bind "$1/usr/share/metainfo" /usr/share/metainfo &&
       mount --bind "$1/usr/share/applications" /usr/share/applications &&
       LANGUAGE=$2 LC_ALL=C.UTF-8 appstreamcli get --details --no-cache --cachepath "$3" "$4"' \
