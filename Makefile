@@ -46,7 +46,7 @@ run: game
 
 # Everything: the game, its tools, tests and benchmarks.
 build: deps-test $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DKAVELIN_TESTS=ON -DKAVELIN_BENCH=ON
+	cmake -S . -B $(BUILD) -DKAVELIN_TESTS=ON -DKAVELIN_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD)
 
 $(ASAN_BUILD)/build.ninja: | deps-test
