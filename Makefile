@@ -1,4 +1,8 @@
-# Kavelin: `make run` plays, `make test` proves. Both install what is missing.
+# SPDX-FileCopyrightText: 2026 The Kavelin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Kavelin: `make run` plays, `make test` proves. Both install what is missing:
+# `make run` only what playing needs, `make test` everything.
 
 BUILD := build
 ASAN_BUILD := build-asan
@@ -6,31 +10,49 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_ARGS ?=
 
+# The last commit's time stamps every file the package holds, so that two
+# builds of one commit give the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
+
 # The sanitizer build's tests fail on any report, a leak included.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build run test test-normal test-debian13 bench fuzz package screenshot format clean
+.PHONY: all deps-run deps-test game build run test test-normal test-debian13 bench fuzz package screenshot format clean
 
 all: build
 
-deps:
-	@scripts/install-deps
+deps-run:
+	@scripts/install-deps run
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+deps-test:
+	@scripts/install-deps test
 
-build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD)
+# A first configuration leaves out the tests and benchmarks, whose packages
+# a player need not have; `make build` turns them on.
+$(BUILD)/build.ninja: | deps-run
+	cmake -S . -B $(BUILD) -G Ninja -DKAVELIN_TESTS=OFF -DKAVELIN_BENCH=OFF $(CMAKE_ARGS)
 
-run: build
+# The game alone.
+game: deps-run $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target kavelin
+
+run: game
 	$(BUILD)/app/kavelin
 
-$(ASAN_BUILD)/build.ninja: | deps
+# Everything: the game, its tools, tests and benchmarks.
+build: deps-test $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DKAVELIN_TESTS=ON -DKAVELIN_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD)
+
+$(ASAN_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DKAVELIN_SANITIZE=address,undefined -DKAVELIN_BENCH=OFF
 
-$(FUZZ_BUILD)/build.ninja: | deps
+$(FUZZ_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKAVELIN_FUZZ=ON
 
 # Every test of the normal build.
@@ -49,7 +71,7 @@ test-debian13:
 	scripts/test-on debian13 test
 
 # The event fuzzer, for FUZZ_SECONDS (60 unless set).
-fuzz: deps $(FUZZ_BUILD)/build.ninja
+fuzz: deps-test $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD)
 	scripts/fuzz $(FUZZ_BUILD)/tests/fuzz/kavelin_fuzz_events $(FUZZ_SECONDS)
 
@@ -65,7 +87,7 @@ bench: build
 	  --floor $(BUILD)/bench/floor/kavelin_floor --peer $(PEER) --runs 15 --idle 10
 	$(XVFB) $(BUILD)/bench/response/kavelin_click_bench --clicks 1000
 
-# A Debian package in build/package/.
+# A Debian package in build/package/, the same bytes each time for one commit.
 package: build
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
@@ -75,7 +97,7 @@ screenshot: build
 	$(XVFB) $(BUILD)/tools/kavelin-screenshot $(BUILD)/screenshots
 
 # Every C++ file laid out by .clang-format; make test checks it stays so.
-format: deps
+format: deps-test
 	scripts/format
 
 clean:

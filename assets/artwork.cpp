@@ -1,10 +1,15 @@
 #include "assets/artwork.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
+#include <QStringList>
+#include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -148,6 +153,58 @@ QImage ToSixteenColours(const QImage& image) {
   return result;
 }
 
+// The theme icon's piece and its と, in the 32-unit square of the icon.
+QPolygonF ThemeIconOutline() { return Pentagon(2.5, 1.5, 27, 29); }
+
+// と as the game's face outlines it, centred in the piece as the window's
+// icon centres its text; empty when the face found has no と. The outline
+// is taken unhinted at ten times its size, so that it is the same whatever
+// text this process drew before in that face.
+QPainterPath ThemeIconGlyph() {
+  const QString glyph = "と";
+  constexpr qreal kMagnified = 10;
+  QFont font = GlyphFont(static_cast<int>(19 * kMagnified));
+  font.setHintingPreference(QFont::PreferNoHinting);
+  if (!QRawFont::fromFont(font).supportsCharacter(glyph.at(0))) return {};
+  const QFontMetricsF metrics(font);
+  const QRectF box(2.5, 8, 27, 22);
+  const QPointF baseline(
+      box.left() + (box.width() - metrics.horizontalAdvance(glyph) / kMagnified) / 2,
+      box.top() + (box.height() - metrics.height() / kMagnified) / 2 + metrics.ascent() / kMagnified);
+  QPainterPath path;
+  path.addText(QPointF(0, 0), font, glyph);
+  return QTransform::fromTranslate(baseline.x(), baseline.y()).scale(1 / kMagnified, 1 / kMagnified).map(path);
+}
+
+// A coordinate for the SVG file: three decimals at most, no trailing zeros.
+QString SvgNumber(qreal value) {
+  QString text = QString::number(value, 'f', 3);
+  while (text.endsWith('0')) text.chop(1);
+  if (text.endsWith('.')) text.chop(1);
+  return text == "-0" ? "0" : text;
+}
+
+QString SvgPoint(const QPointF& point) { return SvgNumber(point.x()) + " " + SvgNumber(point.y()); }
+
+QString SvgPathData(const QPainterPath& path) {
+  QStringList parts;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element element = path.elementAt(i);
+    if (element.isMoveTo()) {
+      if (!parts.isEmpty()) parts << "Z";
+      parts << "M" + SvgPoint(element);
+    } else if (element.isLineTo()) {
+      parts << "L" + SvgPoint(element);
+    } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+      parts << "C" + SvgPoint(element) + " " + SvgPoint(path.elementAt(i + 1)) + " " +
+                   SvgPoint(path.elementAt(i + 2));
+      i += 2;
+    }
+  }
+  if (!parts.isEmpty()) parts << "Z";
+  return parts.join(' ');
+}
+
 }  // namespace
 
 QImage DrawBoard(qreal scale) {
@@ -191,6 +248,47 @@ QImage DrawIcon(int size) {
   }
   painter.end();
   return sixteenColours ? ToSixteenColours(image) : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage DrawThemeIcon(int size) {
+  const QPainterPath glyph = ThemeIconGlyph();
+  if (glyph.isEmpty()) return {};
+  QImage image = NewImage(size, size, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal unit = size / 32.0;
+  painter.scale(unit, unit);
+  // The outline stays at least one pixel wide on the smallest icons.
+  painter.setPen(QPen(kBlack, std::max(1.0, 1 / unit), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush(kYellow);
+  painter.drawPolygon(ThemeIconOutline());
+  painter.fillPath(glyph, kRed);
+  painter.end();
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray ThemeIconSvg() {
+  const QPainterPath glyph = ThemeIconGlyph();
+  if (glyph.isEmpty()) return {};
+  QPainterPath outline;
+  outline.addPolygon(ThemeIconOutline());
+  const QString fillRule = glyph.fillRule() == Qt::WindingFill ? "nonzero" : "evenodd";
+  return QString(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!--\n"
+             // Split, so that the licence tools read this file's own notice only.
+             "SPDX-File" "CopyrightText: 2026 The Kavelin developers\n"
+             "SPDX-License-" "Identifier: GPL-3.0-or-later\n"
+             "-->\n"
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+             "viewBox=\"0 0 32 32\">\n"
+             "  <path d=\"%1\" fill=\"%2\" stroke=\"%3\" stroke-width=\"1\" "
+             "stroke-linejoin=\"miter\"/>\n"
+             "  <path d=\"%4\" fill=\"%5\" fill-rule=\"%6\"/>\n"
+             "</svg>\n")
+      .arg(SvgPathData(outline), kYellow.name(), kBlack.name(), SvgPathData(glyph), kRed.name(),
+           fillRule)
+      .toUtf8();
 }
 
 }  // namespace kavelin::art

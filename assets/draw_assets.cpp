@@ -1,7 +1,8 @@
 // kavelin-draw-assets DIR: draws the window's pictures into DIR as the PNG
 // files the program carries.
 // kavelin-draw-assets --icon-theme DIR NAME: draws the program icon at every
-// size of an icon theme, as DIR/NxN/apps/NAME.png.
+// size of an icon theme, as DIR/NxN/apps/NAME.png, and as a scalable
+// DIR/scalable/apps/NAME.svg.
 // kavelin-draw-assets --unpacked DIR: writes the pictures the window shows
 // at start-up as it holds them, row after row of 32-bit words in this
 // machine's byte order: the carried board and pieces as 0xffRRGGBB
@@ -97,13 +98,18 @@ int main(int argc, char** argv) {
   if (iconTheme) {
     const QString dir = QString::fromLocal8Bit(argv[2]);
     const QString name = QString::fromLocal8Bit(argv[3]);
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-      if (!Save(art::DrawIcon(size),
-                QString("%1/%2x%2/apps/%3.png").arg(dir).arg(size).arg(name))) {
+    const QByteArray svg = art::ThemeIconSvg();
+    if (svg.isEmpty()) {
+      std::fprintf(stderr, "kavelin-draw-assets: no installed face has と (fonts-ipafont-gothic)\n");
+      return 1;
+    }
+    for (int size : art::kIconThemeSizes) {
+      if (!Save(art::DrawThemeIcon(size), QString("%1/%2x%2/apps/%3.png").arg(dir).arg(size).arg(name))) {
         return 1;
       }
     }
-    return 0;
+    const QString scalable = QString("%1/scalable/apps/%2.svg").arg(dir, name);
+    return Write(scalable, svg.constData(), svg.size()) ? 0 : 1;
   }
   if (unpacked) return UnpackAll(QString::fromLocal8Bit(argv[2]) + "/") ? 0 : 1;
   const QString dir = QString::fromLocal8Bit(argv[1]) + "/";

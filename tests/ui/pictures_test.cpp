@@ -1,6 +1,7 @@
 // The pictures: their sizes and colours, and that the committed files are
 // exactly what the drawing code makes.
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSet>
@@ -37,6 +38,7 @@ class PicturesTest : public QObject {
   void board();
   void pieces();
   void icon();
+  void themeIcons();
 };
 
 void PicturesTest::committedFilesAreWhatTheCodeDraws() {
@@ -124,6 +126,27 @@ void PicturesTest::icon() {
   QCOMPARE(qAlpha(argb.pixel(16, 20)), 255);
   QCOMPARE(qAlpha(argb.pixel(16, 3)), 255);
   QCOMPARE(qAlpha(argb.pixel(1, 3)), 0);
+}
+
+// The committed icon theme is what the code draws, at every size, and the
+// piece bears its と: red, inside the piece, apart from the outline.
+void PicturesTest::themeIcons() {
+  const QString theme = KAVELIN_ICON_THEME_DIR;
+  const QString name = "org.kavelin.Kavelin";
+  QFile svg(QString("%1/scalable/apps/%2.svg").arg(theme, name));
+  QVERIFY(svg.open(QIODevice::ReadOnly));
+  QCOMPARE(svg.readAll(), art::ThemeIconSvg());
+  for (int size : art::kIconThemeSizes) {
+    const QImage committed(QString("%1/%2x%2/apps/%3.png").arg(theme).arg(size).arg(name));
+    QCOMPARE(committed.size(), QSize(size, size));
+    QCOMPARE(Rgb(committed), art::DrawThemeIcon(size));
+    int red = 0;
+    for (QRgb colour : Colours(committed)) {
+      if (qRed(colour) > 200 && qGreen(colour) < 60 && qAlpha(colour) == 255) ++red;
+    }
+    QVERIFY2(red > 0, qPrintable(QString("no red と at %1").arg(size)));
+    QCOMPARE(qAlpha(Rgb(committed).pixel(0, 0)), 0);
+  }
 }
 
 }  // namespace kavelin
