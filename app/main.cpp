@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/quit_with_window.h"
 #include "app/start_on_display.h"
 #include "computer/computer.h"
 #include "computer/random_source.h"
@@ -24,6 +25,7 @@ int main(int, char** argv) {
   kavelin::TForm1 Form1(computer);
   kavelin::TAboutBox AboutBox(&Form1);
   Form1.SetAboutBox(&AboutBox);
+  kavelin::QuitWhenClosed(Form1);
 
   Form1.show();
   return application->exec();
