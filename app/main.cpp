@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/japanese_face.h"
 #include "app/quit_with_window.h"
 #include "app/start_on_display.h"
 #include "computer/computer.h"
@@ -19,6 +20,7 @@ int main(int, char** argv) {
   // StartupWMClass.
   QGuiApplication::setDesktopFileName("org.kavelin.Kavelin");
   QApplication::setStyle(new kavelin::WindowStyle);
+  kavelin::SayIfNoJapaneseFace();
 
   kavelin::ClockRandom random;
   kavelin::Computer computer(random);

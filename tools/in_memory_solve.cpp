@@ -14,8 +14,9 @@ constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 
 std::uint64_t InMemorySolveBytes(const solver::Layout& layout) {
   // A key a position, winners and reach a bit each; the layers being worked
-  // on and the workers' buffers come to about as much as the bits again.
-  return layout.TotalCells() + 4 * layout.TotalBitBytes();
+  // on and the workers' buffers come to about one bit more (the whole game
+  // was measured at 5.8 to 6.0 GiB).
+  return layout.TotalCells() + 3 * layout.TotalBitBytes();
 }
 
 void SayInMemorySolve(std::string_view tool, const solver::Layout& layout, std::string_view instead) {

@@ -95,7 +95,7 @@ sigset_t EndingSignals() {
 }
 
 // Opens the table file with the ending signals held back, so that from its
-// creation on an ending signal removes it.
+// creation on any of them that would end the process removes it first.
 bool OpenRemovedOnSignal(solver::TableWriter& writer, const Options& options, const solver::Layout& layout,
                          std::string& error) {
   const sigset_t ending = EndingSignals();
@@ -104,7 +104,12 @@ bool OpenRemovedOnSignal(solver::TableWriter& writer, const Options& options, co
   struct sigaction action {};
   action.sa_handler = RemovePartialAndExit;
   action.sa_mask = ending;
-  for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kEndingSignals) {
+    // One ignored from the start, as nohup ignores SIGHUP, stays ignored.
+    struct sigaction inherited {};
+    sigaction(signal, nullptr, &inherited);
+    if (inherited.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
   const bool opened = writer.Open(options.table, layout, options.plies, error);
   if (opened) std::snprintf(partialPath, sizeof partialPath, "%s", writer.PartialPath().c_str());
   sigprocmask(SIG_SETMASK, &before, nullptr);

@@ -192,7 +192,9 @@ TEST(TableFile, OnlyARegularFileOrAFreeNameBecomesATable) {
   Put(folder + "/kept", {'k'});
   fs::create_symlink(folder + "/kept", folder + "/link");
   const Layout layout(LeftColumns(1));
-  for (const std::string& target : {folder + "/folder", folder + "/fifo", folder + "/link", std::string("/dev/null")}) {
+  // No device: a writer that got it wrong, run by root, would replace it
+  // for the whole system.
+  for (const std::string& target : {folder + "/folder", folder + "/fifo", folder + "/link"}) {
     TableWriter writer;
     std::string error;
     EXPECT_FALSE(writer.Open(target, layout, true, error)) << target;
@@ -201,7 +203,6 @@ TEST(TableFile, OnlyARegularFileOrAFreeNameBecomesATable) {
   EXPECT_TRUE(fs::is_symlink(folder + "/link"));
   EXPECT_EQ(Bytes(folder + "/kept"), std::vector<char>{'k'});
   EXPECT_EQ(Others(folder, "").size(), 4u);
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 // A name as long as the folder allows, which leaves no room for a suffix.

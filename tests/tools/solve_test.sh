@@ -77,15 +77,16 @@ refused "cannot open" "$solve" --load "$dir/none"
 refused "not a Kavelin solution table" "$selfplay" --table "$dir/other" --human perfect
 refused "cannot create" "$solve" --columns 1 --table "$dir/none/t"
 
-# Only a regular file or a free name becomes a table: a FIFO, a folder, a
-# symbolic link and a device are left as they are.
+# Only a regular file or a free name becomes a table: a FIFO, a folder and a
+# symbolic link are left as they are. (No device here: a tool that got it
+# wrong, run by root, would replace it for the whole system.)
 mkdir "$dir/folder"
 printf kept >"$dir/kept"
 ln -s "$dir/kept" "$dir/link"
-for target in "$dir/fifo" "$dir/folder" "$dir/link" /dev/null; do
+for target in "$dir/fifo" "$dir/folder" "$dir/link"; do
   refused "not a regular file" timeout 10 "$solve" --columns 1 --table "$target"
 done
-[[ -p "$dir/fifo" && -d "$dir/folder" && -L "$dir/link" && $(cat "$dir/kept") == kept && -c /dev/null ]] ||
+[[ -p "$dir/fifo" && -d "$dir/folder" && -L "$dir/link" && $(cat "$dir/kept") == kept ]] ||
   fail "a refused target was changed"
 # A name as long as a folder allows is written as it is.
 long="$dir/$(printf 'a%.0s' {1..250})"
@@ -142,23 +143,47 @@ refused "--computer" "$selfplay" --computer smart
 # whole game's solve: no file stays behind. The first progress line shows
 # that the solve is under way; the partial file seen before the signal and
 # gone after it shows that the tool's own handler removed it.
-for signal in INT TERM HUP QUIT PIPE USR1 USR2 ALRM; do
-  rm -rf "$dir/signals" && mkdir "$dir/signals"
-  "$solve" --no-plies --table "$dir/signals/whole" >/dev/null 2>"$dir/progress" &
+
+# Starts the whole game's solve into the folder $1 with the signals given
+# (nohup, env) before it, and waits until it reports progress: false if it
+# ended first or said nothing for 120 s.
+start_solve() {
+  local folder=$1
+  shift
+  # The last solve's progress goes first, or it would be read as this one's.
+  rm -rf "$folder" "$folder.progress" && mkdir "$folder"
+  "$@" "$solve" --no-plies --table "$folder/whole" >/dev/null 2>"$folder.progress" &
   solving=$!
-  for ((tenths = 0; tenths < 600; ++tenths)); do
-    grep -q 'after [0-9]* s' "$dir/progress" && break
+  for ((tenths = 0; tenths < 1200; ++tenths)); do
+    grep -q 'after [0-9]* s' "$folder.progress" && return 0
+    kill -0 "$solving" 2>/dev/null || break
     sleep 0.1
   done
-  grep -q 'after [0-9]* s' "$dir/progress" || fail "SIG$signal: no progress line in 60 s: $(cat "$dir/progress")"
+  fail "no progress from the solve: $(cat "$folder.progress"), in the folder: $(ls -A "$folder")"
+  return 1
+}
+for signal in INT TERM HUP QUIT PIPE USR1 USR2 ALRM; do
+  # A job of a script has SIGINT and SIGQUIT ignored unless told otherwise.
+  start_solve "$dir/signals" env --default-signal=INT,QUIT || continue
   partial=$(ls -A "$dir/signals")
   kill -"$signal" "$solving"
   wait "$solving"
   status=$?
   [[ $status -gt 128 ]] || fail "status $status after SIG$signal"
-  [[ -n "$partial" ]] || fail "SIG$signal: no partial file while solving"
+  [[ "$partial" == .kavelin-table-* ]] || fail "SIG$signal: no partial file while solving: $partial"
   [[ -z "$(ls -A "$dir/signals")" ]] || fail "SIG$signal left a file: $(ls -A "$dir/signals")"
 done
+# A signal ignored from the start, as under nohup, is left ignored: the
+# SIGTERM after it (delivered after it, being of a higher number) ends the
+# solve.
+if start_solve "$dir/nohup" nohup; then
+  kill -HUP "$solving"
+  kill -TERM "$solving"
+  wait "$solving"
+  status=$?
+  [[ $status -eq 143 ]] || fail "status $status after SIGHUP and SIGTERM under nohup"
+  [[ -z "$(ls -A "$dir/nohup")" ]] || fail "a solve under nohup left a file: $(ls -A "$dir/nohup")"
+fi
 
 if [[ $failures -eq 0 ]]; then echo "solve: all checks passed"; fi
 exit $((failures > 0))
