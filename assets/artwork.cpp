@@ -37,9 +37,9 @@ const std::vector<Stroke>& Grain() {
       state = state * 1103515245u + 12345u;
       return static_cast<int>((state >> 16) % static_cast<std::uint32_t>(n));
     };
-    for (int y = 4; y < kTile - 5; y += 3 + next(3)) {
+    for (int y = 4; y < kSquareSize - 5; y += 3 + next(3)) {
       const int length = 4 + next(9);
-      const int x = 3 + next(kTile - 7 - length);
+      const int x = 3 + next(kSquareSize - 7 - length);
       result.push_back({x, y, length, 1 + next(length - 1)});
     }
     return result;
@@ -59,8 +59,8 @@ void FillPixels(QPainter& painter, qreal scale, int x, int y, int w, int h, cons
 
 // One framed tile with its grain, its top-left at tile pixel (x, y).
 void DrawTile(QPainter& painter, qreal scale, int x, int y) {
-  FillPixels(painter, scale, x, y, kTile, kTile, kBlack);
-  FillPixels(painter, scale, x + 1, y + 1, kTile - 2, kTile - 2, kBrown);
+  FillPixels(painter, scale, x, y, kSquareSize, kSquareSize, kBlack);
+  FillPixels(painter, scale, x + 1, y + 1, kSquareSize - 2, kSquareSize - 2, kBrown);
   for (const Stroke& s : Grain()) {
     FillPixels(painter, scale, x + s.x, y + s.y, s.stepAt, 1, kBlack);
     FillPixels(painter, scale, x + s.x + s.stepAt, y + s.y + 1, s.length - s.stepAt, 1, kBlack);
@@ -154,13 +154,14 @@ QImage DrawBoard(qreal scale) {
   QImage image = NewImage(kBoardWidth, kBoardHeight, scale, QImage::Format_RGB32);
   QPainter painter(&image);
   for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) DrawTile(painter, scale, column * kTile, row * kTile);
+    for (int column = 0; column < kColumns; ++column)
+      DrawTile(painter, scale, column * kSquareSize, row * kSquareSize);
   }
   return image;
 }
 
 QImage DrawPiece(int side, qreal scale) {
-  QImage image = NewImage(kTile, kTile, scale, QImage::Format_RGB32);
+  QImage image = NewImage(kSquareSize, kSquareSize, scale, QImage::Format_RGB32);
   QPainter painter(&image);
   if (side == kComputer) {
     // Half a turn about the tile's centre: the piece faces the human player.

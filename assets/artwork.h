@@ -6,11 +6,10 @@
 
 #include <QImage>
 
+#include "assets/board_geometry.h"
+
 namespace kavelin::art {
 
-constexpr int kTile = 53;
-constexpr int kBoardWidth = 3 * kTile;
-constexpr int kBoardHeight = 9 * kTile;
 constexpr int kIconSize = 32;
 
 // 159 × 477 at scale 1: 27 framed, grained brown tiles in black and brown only.

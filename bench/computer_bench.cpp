@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "computer/computer.h"
 #include "computer/level2.h"
 #include "computer/random_source.h"
@@ -27,20 +30,36 @@ GameState MidGame() {
 }
 
 // One computer move, the clock reseed included, from the same position.
+// The moves go to a batch of cores standing on it, stood on it again out of
+// the timing once all have moved: StartFrom costs about as much as a move.
 void BM_ComputerMove(benchmark::State& bench) {
   NoView view;
   ClockRandom random;
   Computer computer(random);
-  GameCore core(view, computer);
   const GameState start = MidGame();
-  core.StartFrom(start, kComputer);
-  core.SetLevel(static_cast<int>(bench.range(0)));
-  core.SnapshotBan();
-  core.FillMovable(kComputer);
+  std::vector<std::unique_ptr<GameCore>> cores;
+  for (int i = 0; i < 512; ++i) {
+    cores.push_back(std::make_unique<GameCore>(view, computer));
+    cores.back()->SetLevel(static_cast<int>(bench.range(0)));
+  }
+  const auto standAll = [&] {
+    for (const auto& core : cores) {
+      core->StartFrom(start, kComputer);
+      core->SnapshotBan();
+      core->FillMovable(kComputer);
+    }
+  };
+  standAll();
+  std::size_t next = 0;
   for (auto _ : bench) {
-    core.StartFrom(start, kComputer);
-    computer.ChooseComMove(core);
-    benchmark::DoNotOptimize(core.State().ComSteps);
+    computer.ChooseComMove(*cores[next]);
+    benchmark::DoNotOptimize(cores[next]->State().ComSteps);
+    if (++next == cores.size()) {
+      bench.PauseTiming();
+      standAll();
+      bench.ResumeTiming();
+      next = 0;
+    }
   }
 }
 BENCHMARK(BM_ComputerMove)->ArgName("level")->Arg(1)->Arg(2);

@@ -14,8 +14,7 @@
 // the opponent's goal, which ends the game before this side can pass or
 // move (so that win stands even where this side could not have moved);
 // otherwise a side with no move passes, and the opponent moves on the same
-// board. Never both sides pass in a row: a pass leaves the board as it was,
-// and a side whose every piece is shut in leaves the other a move.
+// board.
 
 namespace kavelin {
 

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "assets/board_geometry.h"
 #include "core/board.h"
 #include "ui/board_cursor.h"
 #include "ui/board_narration.h"
@@ -14,8 +15,6 @@
 
 namespace kavelin {
 namespace {
-
-constexpr int kCell = 53;
 
 // Squares in reading order, as drawn: row by row from the top, and in a
 // row from column 3 on the left to column 1 on the right.
@@ -39,13 +38,13 @@ class AccessibleSquare final : public QAccessibleInterface, public QAccessibleAc
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name) return {};
     const Square at = SquareAt(index_);
-    return SquareName(at.row, at.column, board_->Occupant(at.row, at.column));
+    return SquareReadOut(at.row, at.column, board_->Occupant(at.row, at.column));
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     const Square at = SquareAt(index_);
-    const QPoint topLeft(kCell * (kColumns - at.column), kCell * (at.row - 1));
-    return QRect(board_->mapToGlobal(topLeft), QSize(kCell, kCell));
+    const QRect square = SquareOnBoard(at.row, at.column);
+    return QRect(board_->mapToGlobal(square.topLeft()), square.size());
   }
   QAccessible::Role role() const override { return QAccessible::Cell; }
   QAccessible::State state() const override {
@@ -104,9 +103,8 @@ class AccessibleBoard final : public QAccessibleWidget {
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint at = Board()->mapFromGlobal(QPoint(x, y));
     if (!Board()->rect().contains(at)) return nullptr;
-    const int row = at.y() / kCell + 1;
-    const int column = kColumns - at.x() / kCell;
-    return child(IndexOf(row, column));
+    const Square square = SquareUnder(at);
+    return child(IndexOf(square.row, square.column));
   }
   QAccessibleInterface* focusChild() const override {
     if (!Board()->hasFocus()) return nullptr;
@@ -164,7 +162,7 @@ void Notify(BoardCursor* board, QAccessible::Event type, int row, int column) {
 
 }  // namespace
 
-QString SquareName(int row, int column, int occupant) {
+QString SquareReadOut(int row, int column, int occupant) {
   const char* what = occupant == kHuman ? "歩" : occupant == kComputer ? "と" : "空き";
   return QString::fromStdString(SquareText(row, column)) + " " + what;
 }

@@ -13,10 +13,10 @@ namespace kavelin {
 
 class BoardCursor;
 
-// A square as players say it: the column's digit as over the board, the
-// row's numeral as beside it, then what stands there: "３七 歩", "２四 と",
-// "３六 空き".
-QString SquareName(int row, int column, int occupant);
+// A square as a screen reader reads it out: the column's digit as over the
+// board, the row's numeral as beside it, then what stands there: "３七 歩",
+// "２四 と", "３六 空き".
+QString SquareReadOut(int row, int column, int occupant);
 
 // Makes the board and the area that holds it read as above; every board
 // and client area calls it as it is made, and it takes effect once.

@@ -5,13 +5,12 @@
 
 #include <cmath>
 
+#include "assets/board_geometry.h"
 #include "ui/board_accessibility.h"
 #include "ui/screen_reader_notice.h"
 
 namespace kavelin {
 namespace {
-
-constexpr int kCell = 53;
 
 // The frame is drawn in whole device pixels at every density: two rings of
 // black around one of white, clear of the tile's own black edge.
@@ -34,7 +33,7 @@ BoardCursor::BoardCursor(std::function<int(int, int)> occupant, QWidget* parent)
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
-  resize(kColumns * kCell, kRows * kCell);
+  resize(kBoardWidth, kBoardHeight);
   InstallBoardAccessibility();
 }
 
@@ -48,7 +47,7 @@ bool BoardCursor::MoveCursor(int row, int column) {
   // Against an edge, or typed where it stands, the cursor stays: the square
   // is read again, so the player knows.
   if (again && notice_ != nullptr && hasFocus()) {
-    notice_->Say(SquareName(row, column, Occupant(row, column)));
+    notice_->Say(SquareReadOut(row, column, Occupant(row, column)));
   } else {
     NotifyCursorMoved(this, row, column);
   }
@@ -121,10 +120,11 @@ void BoardCursor::paintEvent(QPaintEvent*) {
   const Square at = Cursor();
   const qreal ratio = devicePixelRatioF();
   // Worked out in device pixels, so every edge falls on a pixel boundary.
-  const int left = static_cast<int>(std::lround((kColumns - at.column) * kCell * ratio));
-  const int top = static_cast<int>(std::lround((at.row - 1) * kCell * ratio));
-  const int right = static_cast<int>(std::lround((kColumns - at.column + 1) * kCell * ratio));
-  const int bottom = static_cast<int>(std::lround(at.row * kCell * ratio));
+  const QRect square = SquareOnBoard(at.row, at.column);
+  const int left = static_cast<int>(std::lround(square.left() * ratio));
+  const int top = static_cast<int>(std::lround(square.top() * ratio));
+  const int right = static_cast<int>(std::lround((square.right() + 1) * ratio));
+  const int bottom = static_cast<int>(std::lround((square.bottom() + 1) * ratio));
   const int inset = DevicePixels(kFrameInset, ratio);
   const int ring = DevicePixels(kRingWidth, ratio);
   const int white = DevicePixels(kWhiteWidth, ratio);

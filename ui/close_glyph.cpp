@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "assets/style_close_glyph.h"
+
 namespace kavelin {
 namespace {
 
@@ -21,7 +23,7 @@ constexpr std::array<const char*, 2> kSearchedNames{"window-close", "window"};
 // True when `later` was changed after `earlier`, to the nanosecond; a folder
 // that is not there has changed nothing.
 bool ChangedAfter(const QString& later, const struct stat& earlier) {
-  struct stat info {};
+  struct stat info = {};
   if (stat(QFile::encodeName(later).constData(), &info) != 0) return false;
   if (info.st_mtim.tv_sec != earlier.st_mtim.tv_sec) return info.st_mtim.tv_sec > earlier.st_mtim.tv_sec;
   return info.st_mtim.tv_nsec > earlier.st_mtim.tv_nsec;
@@ -34,7 +36,7 @@ bool ChangedAfter(const QString& later, const struct stat& earlier) {
 class IconCache {
  public:
   explicit IconCache(const QString& themeFolder) : file_(themeFolder + "/icon-theme.cache") {
-    struct stat cache {};
+    struct stat cache = {};
     if (stat(QFile::encodeName(file_.fileName()).constData(), &cache) != 0) return;
     if (ChangedAfter(themeFolder, cache) || !file_.open(QIODevice::ReadOnly)) return;
     size_ = static_cast<std::uint64_t>(file_.size());
@@ -106,9 +108,8 @@ class IconCache {
   bool trusted_ = false;
 };
 
-// Whether the style's search for the Close icon, with no icon theme named
-// but the shared fallback one, could find anything: it looks in that theme's
-// folder on every search path, then among the unthemed icons.
+}  // namespace
+
 bool FallbackThemeMayHoldClose() {
   for (const QString& path : QIcon::themeSearchPaths()) {
     const QString folder = path + '/' + QIcon::fallbackThemeName();
@@ -126,6 +127,8 @@ bool FallbackThemeMayHoldClose() {
   }
   return false;
 }
+
+namespace {
 
 // The style's own glyph at one size: the pixels unpacked at build time
 // from the style's file, while the style carries that very file, so nothing

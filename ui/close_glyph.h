@@ -5,23 +5,20 @@
 // style's own glyph elsewhere.
 
 #include <QIcon>
-#include <QString>
-
-#include <array>
 
 class QStyle;
 
 namespace kavelin {
 
-// The style's own Close glyph: one picture a size, in the style's files.
-inline constexpr std::array<int, 3> kStyleCloseGlyphSizes{16, 32, 128};
-inline QString StyleCloseGlyphFile(int size) {
-  return QString(":/qt-project.org/styles/commonstyle/images/standardbutton-close-%1.png").arg(size);
-}
-
 // The icon `style` gives for its standard Close button, found without the
 // style's search through the shared fallback icon theme whenever that
 // theme's cache shows the search would find nothing.
 QIcon CloseGlyph(const QStyle& style);
+
+// Whether the style's search for the Close icon, with no icon theme named
+// but the shared fallback one, could find anything: it looks in that theme's
+// folder on every search path, then among the unthemed icons. It reads the
+// theme's icon-theme.cache, in the format the toolkit reads it too.
+bool FallbackThemeMayHoldClose();
 
 }  // namespace kavelin

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include "assets/board_geometry.h"
 #include "core/board.h"
 #include "ui/about.h"
 #include "ui/board_accessibility.h"
@@ -80,10 +81,6 @@ QLabel* NewPanel(QWidget* parent, const QString& name, const QRect& box, const Q
   palette.setColor(QPalette::Dark, kBevelShadow);
   panel->setPalette(palette);
   return panel;
-}
-
-QRect CellRect(int row, int column) {
-  return QRect(58 + 53 * (kColumns - column), 66 + 53 * (row - 1), 53, 53);
 }
 
 QString PieceName(int side, int row, int column) {
@@ -175,17 +172,17 @@ void TForm1::CreateControls() {
   // In creation order, which is also the stacking order: the board below
   // the human pictures, the computer pictures on top.
   lbl3 = NewLabel(client, "lbl3", QRect(80, 24, 17, 33), 27, "3");
-  imgBan = new Picture(QSize(159, 477), false, client);
+  imgBan = new Picture(QSize(kBoardWidth, kBoardHeight), false, client);
   imgBan->setObjectName("imgBan");
-  imgBan->move(58, 66);
+  imgBan->move(kBoardCorner);
   for (int side : {kHuman, kComputer}) {
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
         // Only the human pictures of rows 2..9 take clicks.
         const bool clickable = side == kHuman && row >= 2;
-        auto* picture = new Picture(QSize(53, 53), clickable, client);
+        auto* picture = new Picture(QSize(kSquareSize, kSquareSize), clickable, client);
         picture->setObjectName(PieceName(side, row, column));
-        picture->move(CellRect(row, column).topLeft());
+        picture->move(SquareInClient(row, column).topLeft());
         picture->setVisible(IsHomeRow(side, row));
         if (clickable) {
           connect(picture, &Picture::clicked, this, [this, row, column] { img1RCClick(row, column); });
@@ -196,7 +193,7 @@ void TForm1::CreateControls() {
   }
   // Above every picture, so its frame is drawn over them.
   board = new BoardCursor([this](int row, int column) { return ShownOccupant(row, column); }, client);
-  board->move(58, 66);
+  board->move(kBoardCorner);
   // Enter on a square asks what a click on its human picture asks. Where
   // that moves nothing, a screen reader says so, as a sighted player would
   // see it.

@@ -35,13 +35,13 @@ QPixmap Carried(const QString& name, QSize size, bool opaque = true) {
 }  // namespace
 
 QPixmap BoardPixmap(qreal devicePixelRatio) {
-  if (AtDesignScale(devicePixelRatio)) return Carried("board", {art::kBoardWidth, art::kBoardHeight});
+  if (AtDesignScale(devicePixelRatio)) return Carried("board", {kBoardWidth, kBoardHeight});
   return OnDevicePixels(art::DrawBoard(devicePixelRatio), devicePixelRatio);
 }
 
 QPixmap PiecePixmap(int side, qreal devicePixelRatio) {
   if (AtDesignScale(devicePixelRatio)) {
-    return Carried(side == kHuman ? "human" : "computer", {art::kTile, art::kTile});
+    return Carried(side == kHuman ? "human" : "computer", {kSquareSize, kSquareSize});
   }
   return OnDevicePixels(art::DrawPiece(side, devicePixelRatio), devicePixelRatio);
 }

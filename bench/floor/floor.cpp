@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "assets/board_geometry.h"
 #include "ui/game_font.h"
 #include "ui/window_style.h"
 
@@ -53,7 +54,8 @@ int main(int, char** argv) {
   Label(client, {80, 24, 17, 33}, 27, "3");
   auto* board = new QLabel(client);
   board->setPixmap(QPixmap(":/board.png"));
-  board->setGeometry(58, 66, 159, 477);
+  board->setGeometry(
+      QRect(kavelin::kBoardCorner, QSize(kavelin::kBoardWidth, kavelin::kBoardHeight)));
   const QPixmap human(":/human.png");
   const QPixmap computer(":/computer.png");
   for (int side = 1; side <= 2; ++side) {
@@ -61,7 +63,7 @@ int main(int, char** argv) {
       for (int column = 1; column <= 3; ++column) {
         auto* piece = new QLabel(client);
         piece->setPixmap(side == 1 ? human : computer);
-        piece->setGeometry(58 + 53 * (3 - column), 66 + 53 * (row - 1), 53, 53);
+        piece->setGeometry(kavelin::SquareInClient(row, column));
         piece->setVisible(side == 1 ? row >= 7 : row <= 3);
       }
     }

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/board_geometry.h"
 #include "computer/computer.h"
 #include "computer/random_source.h"
 #include "ui/main.h"
@@ -79,8 +80,7 @@ Result Measure(int level, int clicks) {
       continue;
     }
     const auto [row, column] = movable[chooser.RandomBelow(count)];
-    const QPoint at = form.client->mapTo(&form, QPoint(58 + 53 * (kColumns - column) + 26,
-                                                       66 + 53 * (row - 1) + 26));
+    const QPoint at = form.client->mapTo(&form, SquareInClient(row, column).center());
     // Nothing pending: the click starts from an idle loop.
     QCoreApplication::processEvents();
     watcher.repaintDelivered = false;

@@ -54,7 +54,7 @@ void QuitTest::endsWithItsWindow() {
   QFETCH(int, way);
   QFETCH(int, moment);
   for (int run = 0; run < kRuns; ++run) {
-    testing::Window w;
+    test_support::Window w;
     QuitWhenClosed(*w.form);
     w.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));

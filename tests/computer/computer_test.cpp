@@ -14,9 +14,9 @@
 namespace kavelin {
 namespace {
 
-using testing::Picture;
-using testing::RecordingView;
-using testing::ScriptedRandom;
+using test_support::Picture;
+using test_support::RecordingView;
+using test_support::ScriptedRandom;
 
 // A game whose computer player draws from a `Random`.
 template <typename Random>
@@ -31,7 +31,7 @@ struct ComputerGame {
 
 // The computer to move on the pictured board, its turn's tables filled.
 void ComputerToMove(GameCore& core, std::string_view picture, int level) {
-  ASSERT_EQ(testing::StartFrom(core, picture, kComputer), "");
+  ASSERT_EQ(test_support::StartFrom(core, picture, kComputer), "");
   ASSERT_TRUE(core.SetLevel(level));
   core.SnapshotBan();
   core.FillMovable(kComputer);
@@ -48,7 +48,7 @@ TEST(ChooseComMoveTest, DrawsUntilAFlaggedSquareComesUpReseedingOnce) {
   // first; none of them changes anything.
   ComputerGame<ScriptedRandom> game(std::vector<int>{0, 9, 18, 27, 5, 1, 2, 16, 12});
   auto& [view, random, computer, core] = game;
-  ComputerToMove(core, testing::kStartPosition, 1);
+  ComputerToMove(core, test_support::kStartPosition, 1);
   const GameState before = core.State();
 
   computer.ChooseComMove(core);
@@ -69,7 +69,7 @@ TEST(ChooseComMoveTest, Level1MovesEachMovablePieceAboutEquallyOften) {
   constexpr int kMoves = 9000;
   std::array<int, 10> moved{};
   for (int i = 0; i < kMoves; ++i) {
-    ComputerToMove(core, testing::kStartPosition, 1);
+    ComputerToMove(core, test_support::kStartPosition, 1);
     computer.ChooseComMove(core);
     for (int k = 1; k <= kPieces; ++k) moved[k] += core.State().ComSteps[k];
   }
@@ -84,9 +84,9 @@ TEST(ChooseComMoveTest, Level1EndsWithTheOnlyMovablePiece) {
   auto& [view, random, computer, core] = game;
   constexpr int kMoves = 2000;
   for (int i = 0; i < kMoves; ++i) {
-    ComputerToMove(core, testing::HumanPass::kAtMessage, 1);
+    ComputerToMove(core, test_support::HumanPass::kAtMessage, 1);
     computer.ChooseComMove(core);
-    ASSERT_EQ(Picture(core), testing::Normalised(testing::HumanPass::kAfter));
+    ASSERT_EQ(Picture(core), test_support::Normalised(test_support::HumanPass::kAfter));
   }
   EXPECT_NEAR(static_cast<double>(computer.ChoicePasses()) / kMoves, 28.0, 1.5);
 }

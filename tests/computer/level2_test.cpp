@@ -16,12 +16,12 @@ namespace {
 // A game with the computer to move on the pictured board, its turn's tables
 // filled as the turn cycle fills them before the computer chooses.
 struct Level2Test : ::testing::Test {
-  testing::RecordingView view;
-  testing::ScriptedComputer noComputer;
+  test_support::RecordingView view;
+  test_support::ScriptedComputer noComputer;
   GameCore core{view, noComputer};
 
   void Position(std::string_view picture) {
-    ASSERT_EQ(testing::StartFrom(core, picture, kComputer), "");
+    ASSERT_EQ(test_support::StartFrom(core, picture, kComputer), "");
     core.SnapshotBan();
     core.FillMovable(kComputer);
   }
@@ -40,7 +40,7 @@ struct Level2Test : ::testing::Test {
 };
 
 TEST_F(Level2Test, InTheStartPositionEachColumnScoresAlike) {
-  Position(testing::kStartPosition);
+  Position(test_support::kStartPosition);
   EXPECT_EQ(Gaps(), (std::array<int, 9>{4, 5, 6, 4, 5, 6, 4, 5, 6}));
   EXPECT_EQ(Scores(), (std::array<int, 9>{4, 0, 1, 4, 0, 1, 4, 0, 1}));
 }
@@ -55,7 +55,7 @@ TEST_F(Level2Test, InAGameInProgressTheTargetIsTheBestScoredPiece) {
 
 // After the human's pass the back piece's held jump is the only move scored.
 TEST_F(Level2Test, AfterTheHumansPassTheHeldJumpIsTheTarget) {
-  Position(testing::HumanPass::kAtMessage);
+  Position(test_support::HumanPass::kAtMessage);
   EXPECT_EQ(Scores(), (std::array<int, 9>{0, 0, 1, 0, 0, 0, 0, 0, 0}));
   SeededRandom random(1);
   EXPECT_EQ(Level2Target(core, random), 1);
@@ -73,11 +73,11 @@ void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
 class PieceScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(PieceScoreTest, RatesTheMoveAhead) {
-  testing::RecordingView view;
-  testing::ScriptedComputer noComputer;
+  test_support::RecordingView view;
+  test_support::ScriptedComputer noComputer;
   GameCore core(view, noComputer);
   const ScoreCase& c = GetParam();
-  ASSERT_EQ(testing::StartFrom(core, testing::WithColumn1(c.column1), kComputer), "");
+  ASSERT_EQ(test_support::StartFrom(core, test_support::WithColumn1(c.column1), kComputer), "");
   core.SnapshotBan();
   core.FillMovable(kComputer);
   const Level2Scores scores = ScoreComPieces(core);

@@ -8,9 +8,9 @@
 namespace kavelin {
 namespace {
 
-using testing::Picture;
-using testing::RecordingView;
-using testing::ScriptedComputer;
+using test_support::Picture;
+using test_support::RecordingView;
+using test_support::ScriptedComputer;
 
 struct BoardTest : ::testing::Test {
   RecordingView view;
@@ -29,7 +29,7 @@ TEST_F(BoardTest, StartPositionNumbersThePiecesFromTheFront) {
   EXPECT_EQ(core.PieceOn(kHuman, 5, 1), 0);
   EXPECT_EQ(core.PieceOn(kHuman, 0, 1), 0);
   EXPECT_EQ(core.PieceOn(kHuman, 7, 4), 0);
-  EXPECT_EQ(Picture(core), testing::kStartPosition);
+  EXPECT_EQ(Picture(core), test_support::kStartPosition);
 }
 
 TEST_F(BoardTest, RowFollowsFromTheCounterAndTheOrder) {
@@ -98,7 +98,7 @@ TEST_F(BoardTest, GameStartSetsEveryPictureInItsOrder) {
 }
 
 TEST_F(BoardTest, GameStartRestoresTheStartFromAnyPositionAndKeepsTheSettings) {
-  ASSERT_EQ(testing::StartFrom(core, "h.c hc. .hc h.c .hh ch. .c. cch c.h", kHuman), "");
+  ASSERT_EQ(test_support::StartFrom(core, "h.c hc. .hc h.c .hh ch. .c. cch c.h", kHuman), "");
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       view.ShowPiece(kHuman, row, column);
@@ -112,8 +112,8 @@ TEST_F(BoardTest, GameStartRestoresTheStartFromAnyPositionAndKeepsTheSettings) {
 
   core.GameStart();
 
-  EXPECT_EQ(Picture(core), testing::kStartPosition);
-  EXPECT_EQ(view.ShownPicture(), testing::kStartPosition);
+  EXPECT_EQ(Picture(core), test_support::kStartPosition);
+  EXPECT_EQ(view.ShownPicture(), test_support::kStartPosition);
   EXPECT_EQ(core.State().Level, 2);
   EXPECT_EQ(core.State().YouFirst, 1);
   EXPECT_EQ(core.State().GameOn, 1);
@@ -125,7 +125,7 @@ TEST_F(BoardTest, GameStartRestoresTheStartFromAnyPositionAndKeepsTheSettings) {
 // A position comes in only through StartFrom, which takes none that cannot
 // stand on the board and then changes nothing at all.
 TEST_F(BoardTest, StartFromRefusesABoardThatCannotStand) {
-  ASSERT_EQ(testing::StartFrom(core, "h.c hc. .hc h.c .hh ch. .c. cch c.h", kHuman), "");
+  ASSERT_EQ(test_support::StartFrom(core, "h.c hc. .hc h.c .hh ch. .c. cch c.h", kHuman), "");
   const GameState before = core.State();
   const auto refused = [&](const char* why, auto change, int side = kHuman) {
     GameState position;
@@ -142,21 +142,24 @@ TEST_F(BoardTest, StartFromRefusesABoardThatCannotStand) {
   refused("two pieces on one square", [](GameState& p) { p.HumanSteps[1] = 4; });
   // The computer's middle piece of column 2 two squares on, past its front piece.
   refused("a side's pieces out of order", [](GameState& p) { p.ComSteps[5] = 2; });
-  refused("no side to move", [](GameState&) {}, 0);
+  // Named: a lambda before the last argument is laid out apart by older
+  // clang-format.
+  const auto startPosition = [](GameState&) {};
+  refused("no side to move", startPosition, 0);
   EXPECT_TRUE(view.Log().empty());
 }
 
 // The side not to move made the last move: where it completed its goal the
 // game stands over, otherwise in progress.
 TEST_F(BoardTest, StartFromStandsAGameOverWhereTheLastMoveWon) {
-  ASSERT_EQ(testing::StartFrom(core, "hhh hhh hhh ... ..c ..c ccc cc. cc.", kComputer), "");
+  ASSERT_EQ(test_support::StartFrom(core, "hhh hhh hhh ... ..c ..c ccc cc. cc.", kComputer), "");
   EXPECT_EQ(core.State().GameOn, 0);
   EXPECT_EQ(core.State().YourTurn, 0);
-  ASSERT_EQ(testing::StartFrom(core, "hhh hhh hh. ..h ..c ..c ccc cc. cc.", kComputer), "");
+  ASSERT_EQ(test_support::StartFrom(core, "hhh hhh hh. ..h ..c ..c ccc cc. cc.", kComputer), "");
   EXPECT_EQ(core.State().GameOn, 1);
   EXPECT_EQ(core.State().YourTurn, 0);
   EXPECT_TRUE(core.GoalComplete(kComputer) == false && core.GoalComplete(kHuman) == false);
-  ASSERT_EQ(testing::StartFrom(core, "hh. hhh hh. ..h ..h ... ccc ccc ccc", kHuman), "");
+  ASSERT_EQ(test_support::StartFrom(core, "hh. hhh hh. ..h ..h ... ccc ccc ccc", kHuman), "");
   EXPECT_EQ(core.State().GameOn, 0);
   EXPECT_EQ(core.State().YourTurn, 1);
   EXPECT_TRUE(core.GoalComplete(kComputer));

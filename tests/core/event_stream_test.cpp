@@ -22,7 +22,7 @@ class EventStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(EventStreamTest, EveryEventKeepsTheGameSound) {
   const StreamCase& c = GetParam();
-  testing::EventStream stream(c.seed, c.level, c.humanFirst);
+  test_support::EventStream stream(c.seed, c.level, c.humanFirst);
   Xoshiro256 codes(c.seed * 7919);
   constexpr long kEvents = 300000;
   for (long i = 0; i < kEvents; ++i) {
@@ -34,7 +34,7 @@ TEST_P(EventStreamTest, EveryEventKeepsTheGameSound) {
     const std::string problem = stream.Apply(code);
     ASSERT_EQ(problem, "") << "after event " << i << " (code " << code << ")";
   }
-  const testing::StreamCounts& counts = stream.Counts();
+  const test_support::StreamCounts& counts = stream.Counts();
   EXPECT_EQ(counts.events, kEvents);
   // The streams reach every kind of event and every way a game ends.
   EXPECT_GT(counts.moves, kEvents / 10);

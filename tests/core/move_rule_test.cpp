@@ -11,10 +11,10 @@
 namespace kavelin {
 namespace {
 
-using testing::Picture;
-using testing::RecordingView;
-using testing::ScriptedComputer;
-using testing::WithColumn1;
+using test_support::Picture;
+using test_support::RecordingView;
+using test_support::ScriptedComputer;
+using test_support::WithColumn1;
 
 // Column 1 (the right-hand one) is where each case happens; the other two
 // columns hold a quiet start position.
@@ -33,7 +33,7 @@ TEST_P(LandingRowTest, FollowsTheRule) {
   ScriptedComputer computer;
   GameCore core(view, computer);
   const LandingCase& c = GetParam();
-  ASSERT_EQ(testing::StartFrom(core, WithColumn1(c.column1), kHuman), "");
+  ASSERT_EQ(test_support::StartFrom(core, WithColumn1(c.column1), kHuman), "");
   EXPECT_EQ(core.LandingRow(c.side, c.row, 1), c.landing);
 }
 
@@ -65,7 +65,7 @@ struct MoveTest : ::testing::Test {
 
 TEST_F(MoveTest, AJumpPassesOverTheRunAndAddsTheDistance) {
   // Column 2: human pieces on rows 5, 8, 9; computer pieces on rows 4, 3, 1.
-  ASSERT_EQ(testing::StartFrom(core, "ccc c.c ccc .c. .h. ... h.h hhh hhh", kHuman), "");
+  ASSERT_EQ(test_support::StartFrom(core, "ccc c.c ccc .c. .h. ... h.h hhh hhh", kHuman), "");
   ASSERT_EQ(core.State().HumanSteps[4], 2);
   ASSERT_EQ(core.State().ComSteps[6], 0);
   ASSERT_EQ(core.LandingRow(kComputer, 1, 2), 2);
@@ -85,18 +85,18 @@ TEST_F(MoveTest, AJumpPassesOverTheRunAndAddsTheDistance) {
 }
 
 TEST_F(MoveTest, ARefusedHumanMoveChangesNothing) {
-  ASSERT_EQ(testing::StartFrom(core, testing::kStartPosition, kHuman), "");
+  ASSERT_EQ(test_support::StartFrom(core, test_support::kStartPosition, kHuman), "");
   for (int row : {0, 1, 3, 8, 9, 10}) {
     EXPECT_FALSE(core.HumanMove(row, 1)) << row;
   }
   EXPECT_FALSE(core.HumanMove(7, 0));
   EXPECT_FALSE(core.HumanMove(7, 4));
   EXPECT_TRUE(view.Log().empty());
-  EXPECT_EQ(Picture(core), testing::kStartPosition);
+  EXPECT_EQ(Picture(core), test_support::kStartPosition);
 }
 
 TEST_F(MoveTest, ComMoveTakesOnlyCodesThatTheTurnFlagged) {
-  ASSERT_EQ(testing::StartFrom(core, testing::kStartPosition, kHuman), "");
+  ASSERT_EQ(test_support::StartFrom(core, test_support::kStartPosition, kHuman), "");
   core.SnapshotBan();
   core.FillMovable(kComputer);
   // Row-9 codes, codes off the board, empty squares, blocked pieces and
@@ -111,7 +111,7 @@ TEST_F(MoveTest, ComMoveTakesOnlyCodesThatTheTurnFlagged) {
 }
 
 TEST_F(MoveTest, InTheStartPositionOnlyTheFrontRowsCanMove) {
-  ASSERT_EQ(testing::StartFrom(core, testing::kStartPosition, kHuman), "");
+  ASSERT_EQ(test_support::StartFrom(core, test_support::kStartPosition, kHuman), "");
   std::array<Square, kPieces> movable;
   ASSERT_EQ(core.MovableSquares(kHuman, movable), 3);
   ASSERT_EQ(core.MovableSquares(kComputer, movable), 3);

@@ -16,12 +16,12 @@
 namespace kavelin {
 namespace {
 
-using testing::HumanPass;
-using testing::Normalised;
-using testing::Picture;
-using testing::RecordingView;
-using testing::ScriptedComputer;
-using testing::ScriptedRandom;
+using test_support::HumanPass;
+using test_support::Normalised;
+using test_support::Picture;
+using test_support::RecordingView;
+using test_support::ScriptedComputer;
+using test_support::ScriptedRandom;
 
 struct Captions {
   std::string pnlShiko, lblTopass, lblShohai, lblMonitor;
@@ -78,8 +78,8 @@ TEST_P(WhatTheUserSees, AfterTheEvent) {
   GameCore core(view, computer);
   if (c.before != nullptr) {
     // Before the first game the new core already stands on the start.
-    const bool firstGame = c.gameOn == 0 && Normalised(c.before) == Normalised(testing::kStartPosition);
-    if (!firstGame) ASSERT_EQ(testing::StartFrom(core, c.before, c.yourTurn == 1 ? kHuman : kComputer), "");
+    const bool firstGame = c.gameOn == 0 && Normalised(c.before) == Normalised(test_support::kStartPosition);
+    if (!firstGame) ASSERT_EQ(test_support::StartFrom(core, c.before, c.yourTurn == 1 ? kHuman : kComputer), "");
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
         const int occupant = core.Occupant(row, column);
@@ -157,14 +157,14 @@ struct TurnCycleTest : ::testing::Test {
   GameCore core{view, computer};
 
   void Start(std::string_view picture, int side) {
-    ASSERT_EQ(testing::StartFrom(core, picture, side), "");
+    ASSERT_EQ(test_support::StartFrom(core, picture, side), "");
     core.SetLevel(1);
   }
 };
 
 TEST_F(TurnCycleTest, AMoveAndTheAnswerReachTheViewInOrder) {
   computer = ScriptedComputer({3});
-  Start(testing::kStartPosition, kHuman);
+  Start(test_support::kStartPosition, kHuman);
   core.PieceClick(7, 1);
   EXPECT_EQ(view.Log(), (std::vector<std::string>{
                             "hide 1 7 1", "show 1 6 1", "caption pnlShiko 私の番です",
@@ -217,7 +217,7 @@ TEST_F(TurnCycleTest, AHumanPassIsAnsweredByAFurtherComputerTurn) {
   ScriptedRandom random(HumanPass::ComputerCodes());
   Computer player(random);
   GameCore game(view, player);
-  ASSERT_EQ(testing::StartFrom(game, HumanPass::kComputerToMove, kComputer), "");
+  ASSERT_EQ(test_support::StartFrom(game, HumanPass::kComputerToMove, kComputer), "");
   game.SetLevel(1);
   std::string boardAtMessage;
   Captions shownAtMessage;
@@ -247,10 +247,10 @@ TEST_F(TurnCycleTest, AHumanPassIsAnsweredByAFurtherComputerTurn) {
 // which level 2 holds back as long as anything else can move: 24 human passes
 // in a row, each answered by one computer move, and the game goes on.
 TEST_F(TurnCycleTest, ALongRunOfHumanPassesEndsWithTheHumanToMove) {
-  testing::ScriptedRandom random({0, 1, 2, 3, 4, 5, 6, 7, 8});
+  test_support::ScriptedRandom random({0, 1, 2, 3, 4, 5, 6, 7, 8});
   Computer player(random);
   GameCore game(view, player);
-  ASSERT_EQ(testing::StartFrom(game, "hhc hhh hhh cch ccc ccc ... ... ...", kComputer), "");
+  ASSERT_EQ(test_support::StartFrom(game, "hhc hhh hhh cch ccc ccc ... ... ...", kComputer), "");
   game.SetLevel(2);
   view.onMessage = [&](std::string_view text) {
     EXPECT_EQ(text, texts::kYouPass);
@@ -277,7 +277,7 @@ TEST_F(TurnCycleTest, NothingReentersTheTurnWhileThePassMessageIsOpen) {
   ScriptedRandom random(HumanPass::ComputerCodes());
   Computer player(random);
   GameCore game(view, player);
-  ASSERT_EQ(testing::StartFrom(game, HumanPass::kComputerToMove, kComputer), "");
+  ASSERT_EQ(test_support::StartFrom(game, HumanPass::kComputerToMove, kComputer), "");
   game.SetYouFirst(true);
   game.SetLevel(1);
   view.onMessage = [&](std::string_view) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 9) return 0;
   std::uint64_t seed = 0;
   std::memcpy(&seed, data + 1, sizeof seed);
-  kavelin::testing::EventStream stream(seed, (data[0] & 1) != 0 ? 2 : 1, (data[0] & 2) == 0);
+  kavelin::test_support::EventStream stream(seed, (data[0] & 1) != 0 ? 2 : 1, (data[0] & 2) == 0);
   for (std::size_t at = 9; at + 4 <= size; at += 4) {
     std::uint32_t code = 0;
     std::memcpy(&code, data + at, sizeof code);

@@ -24,11 +24,11 @@ void PrintTo(const Value& value, std::ostream* out) {
 
 namespace {
 
-using testing::BruteForce;
-using testing::Key;
-using testing::Outcome;
-using testing::Outcomes;
-using testing::Turn;
+using test_support::BruteForce;
+using test_support::Key;
+using test_support::Outcome;
+using test_support::Outcomes;
+using test_support::Turn;
 
 std::unique_ptr<Table> Solved(const PlayedColumns& played, int lowestLayer, bool plies = true) {
   auto table = std::make_unique<Table>(played);

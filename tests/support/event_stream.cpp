@@ -4,7 +4,7 @@
 
 #include "core/status_texts.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 namespace {
 
 enum Event : std::uint32_t {
@@ -130,4 +130,4 @@ void EventStream::DuringPassBox() {
   if (boxProblem_.empty()) boxProblem_ = problem;
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -15,7 +15,7 @@
 #include "tests/support/invariants.h"
 #include "tests/support/recording_view.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 struct StreamCounts {
   long events = 0;
@@ -58,4 +58,4 @@ class EventStream {
   std::string boxProblem_;
 };
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

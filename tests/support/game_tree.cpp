@@ -4,7 +4,7 @@
 
 #include "core/game_core.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 namespace {
 
 // Plays the listed cell codes, one per computer turn; on the turn after
@@ -150,4 +150,4 @@ solver::Value BruteForce::ValueOf(const Turn& turn) {
   return *best;
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

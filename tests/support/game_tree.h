@@ -13,7 +13,7 @@
 #include "core/game_state.h"
 #include "solver/value.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 // A position as the core meets it between events: the counters, and the
 // side whose choice is awaited (a click, or the computer's turn about to run).
@@ -53,4 +53,4 @@ class BruteForce {
 // The 18 counters and the side in one number, for sets and maps of turns.
 std::uint64_t Key(const PieceArray& human, const PieceArray& computer, int side);
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -14,7 +14,7 @@
 
 #include "core/board.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 struct HumanPass {
   static constexpr std::string_view kBefore = "hhc hhh hhh ... ..h ... ccc cc. ccc";
@@ -26,4 +26,4 @@ struct HumanPass {
   static std::vector<int> ComputerCodes() { return {CellCode(7, 1), CellCode(1, 1)}; }
 };
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -2,7 +2,7 @@
 
 #include "core/status_texts.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 namespace {
 
 std::string Where(int side, int row, int column) {
@@ -128,4 +128,4 @@ std::string InvariantChecker::Check(const GameCore& core, const Shown& shown, bo
   return problem;
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -10,7 +10,7 @@
 
 #include "core/game_core.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 // What a view shows: the pictures on show and the status texts.
 struct Shown {
@@ -36,4 +36,4 @@ class InvariantChecker {
   bool started_ = false;  // a game has been started since the program began
 };
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 namespace {
 
 std::vector<std::string> Rows(std::string_view picture) {
@@ -105,4 +105,4 @@ std::string Normalised(std::string_view picture) {
   return text;
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

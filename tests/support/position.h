@@ -9,7 +9,7 @@
 
 #include "core/game_core.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 // Sets the step counters of `state` to the pictured position. Returns an
 // empty string, or what is wrong with the picture (nothing is changed then).
@@ -33,4 +33,4 @@ std::string WithColumn1(std::string_view column1);
 inline constexpr std::string_view kStartPosition =
     "ccc ccc ccc ... ... ... hhh hhh hhh";
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -1,6 +1,6 @@
 #include "tests/support/recording_view.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 std::string_view ControlName(Control control) {
   switch (control) {
@@ -69,9 +69,9 @@ std::string RecordingView::ShownPicture() const {
   return text;
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 Shown RecordingView::Snapshot() const {
   Shown shown;
@@ -83,4 +83,4 @@ Shown RecordingView::Snapshot() const {
   return shown;
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -13,7 +13,7 @@
 #include "core/game_core.h"
 #include "tests/support/invariants.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 std::string_view ControlName(Control control);
 
@@ -55,4 +55,4 @@ class RecordingView final : public BoardView {
   int messages_ = 0;
 };
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

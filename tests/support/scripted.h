@@ -9,7 +9,7 @@
 #include "core/computer_player.h"
 #include "core/game_core.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 // Gives the listed draws in order, then starts over. Counts reseeds.
 class ScriptedRandom final : public RandomSource {
@@ -45,4 +45,4 @@ class ScriptedComputer final : public ComputerPlayer {
   std::size_t next_ = 0;
 };
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "assets/board_geometry.h"
 #include "core/board.h"
 #include "tests/support/human_pass.h"
 #include "tests/support/scripted.h"
@@ -24,9 +25,9 @@
 
 namespace kavelin {
 
-using testing::ModalCloser;
-using testing::ScriptedComputer;
-using testing::Window;
+using test_support::ModalCloser;
+using test_support::ScriptedComputer;
+using test_support::Window;
 
 namespace {
 
@@ -36,7 +37,7 @@ QAccessibleInterface* Of(QObject* object) { return QAccessible::queryAccessibleI
 
 // The square interface of (row, column), found by its place on screen.
 QAccessibleInterface* SquareOf(TForm1& form, int row, int column) {
-  const QPoint centre(53 * (kColumns - column) + 26, 53 * (row - 1) + 26);
+  const QPoint centre = SquareOnBoard(row, column).center();
   return Of(form.board)->childAt(form.board->mapToGlobal(centre).x(),
                                  form.board->mapToGlobal(centre).y());
 }
@@ -79,7 +80,7 @@ class BoardAccessTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { testing::QuietenOffscreenWarnings(); }
+  void initTestCase() { test_support::QuietenOffscreenWarnings(); }
   void tabOrder();
   void cursorKeys_data();
   void cursorKeys();
@@ -217,7 +218,7 @@ void BoardAccessTest::focusFrame() {
   QVERIFY(focused != before);
 
   // The frame stands inside the cursor's square, 1七, and nowhere else.
-  const QRect cell(58 + 53 * 2, 66 + 53 * 6, 53, 53);
+  const QRect cell = SquareInClient(7, 1);
   const QRect deviceCell(QPoint(qRound(cell.left() * ratio), qRound(cell.top() * ratio)),
                          QPoint(qRound((cell.right() + 1) * ratio) - 1,
                                 qRound((cell.bottom() + 1) * ratio) - 1));
@@ -261,7 +262,7 @@ void BoardAccessTest::squaresAsAScreenReaderReadsThem() {
   for (int i = 0; i < 27; ++i) QCOMPARE(board->indexOfChild(board->child(i)), i);
   QCOMPARE(SquareOf(*w.form, 7, 3), board->child(18));
   QCOMPARE(SquareOf(*w.form, 7, 3)->rect(),
-           QRect(w.form->board->mapToGlobal(QPoint(0, 318)), QSize(53, 53)));
+           QRect(w.form->board->mapToGlobal(QPoint(0, 318)), QSize(kSquareSize, kSquareSize)));
 
   // A square's press makes the request Enter makes: refused before a game,
   // then a move, after which the names follow the board.
@@ -360,10 +361,10 @@ void BoardAccessTest::toldOfEachRequest() {
 }
 
 void BoardAccessTest::passBoxIsReadWithTheMovesBeforeIt() {
-  ScriptedComputer computer(testing::HumanPass::ComputerCodes());
+  ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
   ModalCloser closer;
   QString description;
   QString toldBefore;
@@ -386,10 +387,10 @@ void BoardAccessTest::nothingIsTakenWhileABoxIsOpen_data() {
 
 void BoardAccessTest::nothingIsTakenWhileABoxIsOpen() {
   QFETCH(QString, box);
-  ScriptedComputer computer(testing::HumanPass::ComputerCodes());
+  ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
   ModalCloser closer;
   QString boardBefore;
   QString boardAfter;

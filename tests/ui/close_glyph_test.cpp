@@ -10,12 +10,14 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QResource>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <utime.h>
 
+#include "assets/style_close_glyph.h"
 #include "ui/close_glyph.h"
 #include "ui/window_style.h"
 
@@ -50,9 +52,11 @@ bool UpdateCache(const QString& folder) {
   return QProcess::execute("gtk-update-icon-cache", {"--quiet", "--force", folder}) == 0;
 }
 
-// Sets a folder's time to a second after its cache's.
-bool TouchAfterCache(const QString& folder) {
-  const QFileInfo cache(folder + "/icon-theme.cache");
+// Sets the time of `folder`, the theme's own or one it lists, to a second
+// after the theme's cache's.
+bool TouchAfterCache(const QString& theme, const QString& folder) {
+  const QFileInfo cache(theme + "/icon-theme.cache");
+  if (!cache.exists()) return false;
   const time_t later = cache.lastModified().toSecsSinceEpoch() + 1;
   const utimbuf times{later, later};
   return utime(QFile::encodeName(folder).constData(), &times) == 0;
@@ -81,6 +85,7 @@ class CloseGlyphTest : public QObject {
  private slots:
   void theStylesOwnAnswer_data();
   void theStylesOwnAnswer();
+  void theStylesFilesAreWhereTheGlyphLooks();
   void theWindowStyleGivesTheStylesIcons_data();
   void theWindowStyleGivesTheStylesIcons();
 };
@@ -132,11 +137,11 @@ void CloseGlyphTest::theStylesOwnAnswer() {
   } else if (layout == "stale listed") {
     QVERIFY(UpdateCache(fallback));
     QVERIFY(WriteIcon(fallback + "/16x16/apps/window-close.png", Qt::red));
-    QVERIFY(TouchAfterCache(fallback + "/16x16/apps"));
+    QVERIFY(TouchAfterCache(fallback, fallback + "/16x16/apps"));
   } else if (layout == "stale theme") {
     QVERIFY(UpdateCache(fallback));
     QVERIFY(WriteIcon(closeIcon, Qt::red));
-    QVERIFY(TouchAfterCache(fallback));
+    QVERIFY(TouchAfterCache(fallback, fallback));
   } else if (layout == "broken" || layout == "cut off") {
     QVERIFY(WriteIcon(closeIcon, Qt::red));
     QVERIFY(UpdateCache(fallback));
@@ -167,6 +172,24 @@ void CloseGlyphTest::theStylesOwnAnswer() {
   const Shown shown = Show(CloseGlyph(style));
   QCOMPARE(shown, Show(style.standardIcon(QStyle::SP_DialogCloseButton)));
   if (glyph != "either") QCOMPARE(shown.at16.pixel(8, 8) == qRgb(255, 0, 0), glyph == "theme");
+  // The search is cut only where the cache shows it would find nothing; a
+  // cache in a format the reader no longer knows fails here, not silently.
+  QCOMPARE(FallbackThemeMayHoldClose(), layout != "none" && layout != "named");
+}
+
+// The style's own glyph is taken from the toolkit's own files, by a path the
+// toolkit does not publish, and from the pixels unpacked from them at build
+// time. Should the toolkit move or change them, the window would ask the
+// style as any program does, slower but alike; this fails instead.
+void CloseGlyphTest::theStylesFilesAreWhereTheGlyphLooks() {
+  for (int size : kStyleCloseGlyphSizes) {
+    const QResource file(StyleCloseGlyphFile(size));
+    QVERIFY2(file.isValid(), qPrintable(StyleCloseGlyphFile(size)));
+    QCOMPARE(QImage(StyleCloseGlyphFile(size)).size(), QSize(size, size));
+    const QResource copy(QString(":/unpacked/close-%1.png").arg(size));
+    QVERIFY(copy.isValid());
+    QCOMPARE(copy.uncompressedData(), file.uncompressedData());
+  }
 }
 
 void CloseGlyphTest::theWindowStyleGivesTheStylesIcons_data() {

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
@@ -73,4 +73,4 @@ void FakeInput::SetResources(const char* resources) {
   XSync(X(display_), False);
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 class FakeInput {
  public:
@@ -33,4 +33,4 @@ class FakeInput {
   void* display_;  // the Xlib Display, kept out of this header
 };
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

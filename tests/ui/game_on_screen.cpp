@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 QImage Screenshot(QSize area) {
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -21,7 +21,7 @@ QString ReadBoard(const QImage& shot, QPoint client, int scale) {
   for (int row = 1; row <= 9; ++row) {
     if (row > 1) board += ' ';
     for (int column = 3; column >= 1; --column) {
-      const QPoint cell = client + scale * QPoint(58 + 53 * (3 - column), 66 + 53 * (row - 1));
+      const QPoint cell = client + scale * SquareInClient(row, column).topLeft();
       int piece = 0;
       int red = 0;
       int brown = 0;
@@ -42,7 +42,7 @@ QString ReadBoard(const QImage& shot, QPoint client, int scale) {
 }
 
 std::optional<QPoint> FindClientArea(const QImage& shot, int scale) {
-  const QPoint corner = scale * QPoint(58, 66);
+  const QPoint corner = scale * kBoardCorner;
   const QRgb black = qRgb(0, 0, 0);
   for (int y = corner.y(); y < shot.height(); ++y) {
     for (int x = corner.x(); x < shot.width(); ++x) {
@@ -126,4 +126,4 @@ int RunWithProgram(QObject& test, int argc, char** argv, QString& program) {
   return QTest::qExec(&test, argc - 1, argv + 1);
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

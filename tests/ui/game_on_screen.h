@@ -14,7 +14,9 @@
 #include <functional>
 #include <optional>
 
-namespace kavelin::testing {
+#include "assets/board_geometry.h"
+
+namespace kavelin::test_support {
 
 inline constexpr QRgb kOlive = 0xff808000;
 inline constexpr QRgb kBrown = 0xff804000;
@@ -31,8 +33,8 @@ QImage Screenshot(QSize area = QSize());
 QString ReadBoard(const QImage& shot, QPoint client, int scale = 1);
 
 // The top-left corner of the window's client area below its menu bar,
-// wherever the window stands on `shot`: where the board's corner lies 58, 66
-// in on olive and every square reads.
+// wherever the window stands on `shot`: where the board's corner lies
+// kBoardCorner in on olive and every square reads.
 std::optional<QPoint> FindClientArea(const QImage& shot, int scale = 1);
 
 // The program, started as the user starts it, with its window found on the
@@ -51,9 +53,7 @@ struct Game {
   bool WaitForWindow(int windowScale = 1);
   QImage Shot() const { return shoot(); }
   QPoint InClient(QPoint at) const { return client + scale * at; }
-  QPoint Cell(int row, int column) const {
-    return InClient(QPoint(58 + 53 * (3 - column) + 26, 66 + 53 * (row - 1) + 26));
-  }
+  QPoint Cell(int row, int column) const { return InClient(SquareInClient(row, column).center()); }
   QPoint NewGameButton() const { return InClient(QPoint(320 + 68, 456 + 28)); }
   QPoint CloseButton() const { return InClient(QPoint(320 + 68, 528 + 16)); }
   QString Board() const { return ReadBoard(Shot(), client, scale); }
@@ -76,4 +76,4 @@ struct Game {
 // comes first and is kept in `program`; the rest goes to the test library.
 int RunWithProgram(QObject& test, int argc, char** argv, QString& program);
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "assets/artwork.h"
+#include "assets/board_geometry.h"
 #include "core/status_texts.h"
 #include "tests/support/human_pass.h"
 #include "tests/support/invariants.h"
@@ -34,13 +35,13 @@
 
 namespace kavelin {
 
-using testing::ModalCloser;
-using testing::Window;
+using test_support::ModalCloser;
+using test_support::Window;
 
 namespace {
 
 const QColor kOlive(128, 128, 0);
-const QString kStart = QString::fromLatin1(testing::kStartPosition.data());
+const QString kStart = QString::fromLatin1(test_support::kStartPosition.data());
 
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -74,7 +75,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { testing::QuietenOffscreenWarnings(); }
+  void initTestCase() { test_support::QuietenOffscreenWarnings(); }
   void controls_data();
   void controls();
   void pieces();
@@ -216,8 +217,7 @@ void MainWindowTest::pieces() {
         auto* picture = w.form->client->findChild<Picture*>(name);
         QVERIFY2(picture != nullptr, qPrintable(name));
         QCOMPARE(picture, w.form->PieceImage(side, row, column));
-        QCOMPARE(picture->geometry(),
-                 QRect(58 + 53 * (3 - column), 66 + 53 * (row - 1), 53, 53));
+        QCOMPARE(picture->geometry(), SquareInClient(row, column));
         QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                  (side == kHuman ? human : computer).convertToFormat(QImage::Format_RGB32));
         QCOMPARE(picture->clickable(), side == kHuman && row >= 2);
@@ -374,7 +374,7 @@ void MainWindowTest::clicksBeforeTheFirstGameDoNothing() {
 }
 
 void MainWindowTest::refusedClicksDoNothing() {
-  testing::ScriptedComputer computer({CellCode(3, 2), CellCode(4, 2)});
+  test_support::ScriptedComputer computer({CellCode(3, 2), CellCode(4, 2)});
   Window w(computer);
   w.form->btnStartClick();
   // Human pieces on row 1 and on rows with no move, computer pieces and
@@ -395,7 +395,7 @@ void MainWindowTest::refusedClicksDoNothing() {
 }
 
 void MainWindowTest::aClickMovesAndTheComputerAnswers() {
-  testing::ScriptedComputer computer({CellCode(3, 2)});
+  test_support::ScriptedComputer computer({CellCode(3, 2)});
   Window w(computer);
   w.Click(w.form->btnStart);
   QCOMPARE(Status(*w.form), QString("あなたの番です|||勝負！！|レベル　１|on 1 turn 1"));
@@ -405,7 +405,7 @@ void MainWindowTest::aClickMovesAndTheComputerAnswers() {
 }
 
 void MainWindowTest::aDoubleClickIsOneClick() {
-  testing::ScriptedComputer computer({CellCode(3, 2), CellCode(4, 2)});
+  test_support::ScriptedComputer computer({CellCode(3, 2), CellCode(4, 2)});
   Window w(computer);
   w.form->btnStartClick();
   w.ClickCell(7, 3);
@@ -420,7 +420,7 @@ void MainWindowTest::aDoubleClickIsOneClick() {
 // checked while open, then closed.
 void MainWindowTest::randomEventsKeepTheWindowSound() {
   Window w(99);
-  testing::InvariantChecker checker;
+  test_support::InvariantChecker checker;
   ModalCloser closer;
   QString problem;
   closer.whileOpen = [&](QWidget* box) {
@@ -499,7 +499,7 @@ void MainWindowTest::wholeGame() {
     const QPoint piece = MovableHumanPiece(w.form->Game(), chooser);
     QVERIFY(piece.y() != 0);
     w.ClickCell(piece.y(), piece.x());
-    QCOMPARE(w.ShownBoard(), QString::fromStdString(testing::Picture(w.form->Game())));
+    QCOMPARE(w.ShownBoard(), QString::fromStdString(test_support::Picture(w.form->Game())));
   }
   const QString result = Caption(*w.form, "lblShohai");
   QVERIFY(result == Text(texts::kYouWin) || result == Text(texts::kYouLose));
@@ -520,10 +520,10 @@ void MainWindowTest::wholeGame() {
 // The computer's 7→8 in column 1 leaves the human no move; after OK its back
 // piece jumps from row 1 to row 5.
 void MainWindowTest::humanPass() {
-  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
+  test_support::ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
   ModalCloser closer;
   QString boardBehind;
   QString statusBehind;
@@ -542,11 +542,11 @@ void MainWindowTest::humanPass() {
     w.ClickAt(w.form->btnStart->mapTo(w.form.get(), QPoint(10, 10)));
     QCOMPARE(w.ShownBoard(), before);
   };
-  w.ClickCell(testing::HumanPass::kClick.row, testing::HumanPass::kClick.column);
+  w.ClickCell(test_support::HumanPass::kClick.row, test_support::HumanPass::kClick.column);
   QCOMPARE(closer.texts, QStringList{Text(texts::kYouPass)});
-  QCOMPARE(boardBehind, QString(testing::HumanPass::kAtMessage.data()));
+  QCOMPARE(boardBehind, QString(test_support::HumanPass::kAtMessage.data()));
   QCOMPARE(statusBehind, QString("私の番です|||勝負！！|レベル　１|on 1 turn 1"));
-  QCOMPARE(w.ShownBoard(), QString(testing::HumanPass::kAfter.data()));
+  QCOMPARE(w.ShownBoard(), QString(test_support::HumanPass::kAfter.data()));
   QCOMPARE(Status(*w.form), QString("あなたの番です|||勝負！！|レベル　１|on 1 turn 1"));
 }
 
@@ -558,16 +558,16 @@ void MainWindowTest::passBoxKeys_data() {
 
 void MainWindowTest::passBoxKeys() {
   QFETCH(int, key);
-  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
+  test_support::ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
   ModalCloser closer;
   closer.closeBoxes = false;
   closer.whileOpen = [&](QWidget* box) { QTest::keyClick(box, Qt::Key(key)); };
   w.ClickCell(5, 1);
   QCOMPARE(closer.boxes, 1);
-  QCOMPARE(w.ShownBoard(), QString(testing::HumanPass::kAfter.data()));
+  QCOMPARE(w.ShownBoard(), QString(test_support::HumanPass::kAfter.data()));
 }
 
 void MainWindowTest::menuTree() {
@@ -645,7 +645,7 @@ void MainWindowTest::settingItems() {
     moved += w.form->Game().State().ComSteps[k];
   }
   QCOMPARE(moved, youFirst == 1 ? 0 : 1);
-  QCOMPARE(w.ShownBoard(), QString::fromStdString(testing::Picture(w.form->Game())));
+  QCOMPARE(w.ShownBoard(), QString::fromStdString(test_support::Picture(w.form->Game())));
 }
 
 // The menu opened and chosen with the pointer, as a user does.

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 void QuietenOffscreenWarnings() {
   static const QtMessageHandler previous = qInstallMessageHandler(
@@ -46,4 +46,4 @@ bool ModalCloser::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 class ModalCloser : public QObject {
   Q_OBJECT
@@ -36,4 +36,4 @@ class ModalCloser : public QObject {
 // filter stands in front of the test library's own handler.
 void QuietenOffscreenWarnings();
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

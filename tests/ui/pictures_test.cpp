@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "assets/artwork.h"
+#include "assets/board_geometry.h"
 #include "core/board.h"
 
 namespace kavelin {
@@ -52,13 +53,13 @@ void PicturesTest::board() {
   QVERIFY(!board.hasAlphaChannel());
   QCOMPARE(Colours(board), (QSet<QRgb>{qRgb(0, 0, 0), kBrown}));
   // 27 identical tiles, each framed by one black pixel.
-  const QImage tile = board.copy(0, 0, 53, 53);
+  const QImage tile = board.copy(0, 0, kSquareSize, kSquareSize);
   for (int row = 0; row < 9; ++row) {
     for (int column = 0; column < 3; ++column) {
-      QCOMPARE(board.copy(column * 53, row * 53, 53, 53), tile);
+      QCOMPARE(board.copy(column * kSquareSize, row * kSquareSize, kSquareSize, kSquareSize), tile);
     }
   }
-  for (int i = 0; i < 53; ++i) {
+  for (int i = 0; i < kSquareSize; ++i) {
     for (QPoint edge : {QPoint(i, 0), QPoint(i, 52), QPoint(0, i), QPoint(52, i)}) {
       QCOMPARE(tile.pixel(edge), kBlack);
     }
@@ -79,11 +80,11 @@ void PicturesTest::pieces() {
   const QImage human(":/human.png");
   const QImage computer(":/computer.png");
   for (const QImage& piece : {human, computer}) {
-    QCOMPARE(piece.size(), QSize(53, 53));
+    QCOMPARE(piece.size(), QSize(kSquareSize, kSquareSize));
     QVERIFY(!piece.hasAlphaChannel());
     QVERIFY(Colours(piece).contains(qRgb(255, 255, 128)));
     // The same framed tile as the board's.
-    for (int i = 0; i < 53; ++i) QCOMPARE(piece.pixel(i, 0), kBlack);
+    for (int i = 0; i < kSquareSize; ++i) QCOMPARE(piece.pixel(i, 0), kBlack);
   }
   QVERIFY(!Colours(human).contains(qRgb(255, 0, 0)));
   QVERIFY(Colours(computer).contains(qRgb(255, 0, 0)));
@@ -91,10 +92,11 @@ void PicturesTest::pieces() {
   // where neither picture has its character, one is the other upside down.
   const QImage turned = human.mirrored(true, true);
   int differ = 0;
-  for (int y = 0; y < 53; ++y) {
-    for (int x = 0; x < 53; ++x) differ += turned.pixel(x, y) != computer.pixel(x, y);
+  for (int y = 0; y < kSquareSize; ++y) {
+    for (int x = 0; x < kSquareSize; ++x) differ += turned.pixel(x, y) != computer.pixel(x, y);
   }
-  QVERIFY2(differ < 53 * 53 / 6, qPrintable(QString("%1 pixels differ").arg(differ)));
+  QVERIFY2(differ < kSquareSize * kSquareSize / 6,
+           qPrintable(QString("%1 pixels differ").arg(differ)));
   // Point up for the human: the top middle is piece, the bottom corners field.
   QCOMPARE(human.pixel(26, 8), qRgb(255, 255, 128));
   QCOMPARE(computer.pixel(26, 44), qRgb(255, 255, 128));

@@ -48,7 +48,7 @@ class RequestsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { testing::QuietenOffscreenWarnings(); }
+  void initTestCase() { test_support::QuietenOffscreenWarnings(); }
   void letThroughWithNoBoxOpen();
   void refusedWhileABoxIsOpen_data();
   void refusedWhileABoxIsOpen();

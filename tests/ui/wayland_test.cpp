@@ -30,8 +30,8 @@
 namespace kavelin {
 namespace {
 
-using testing::FakeInput;
-using testing::Game;
+using test_support::FakeInput;
+using test_support::Game;
 using Key = FakeInput::Key;
 
 QString programPath;
@@ -215,11 +215,11 @@ QPoint TitleBarButton(QRect client, int fromRight) {
 // the title, and stays open until it is ended.
 int ShowPassBox(int argc, char** argv) {
   QApplication application(argc, argv);
-  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
-  testing::Window w(computer);
+  test_support::ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
+  test_support::Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
-  testing::ModalCloser closer;
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
+  test_support::ModalCloser closer;
   closer.closeBoxes = false;
   closer.whileOpen = [](QWidget* box) {
     QTest::qWait(500);
@@ -259,7 +259,7 @@ void WaylandTest::nativeWithNoXServer() {
   QVERIFY2(game.WaitForWindow(), "no window on the compositor");
   const QImage shot = game.Shot();
   shot.save("wayland-headless.png");
-  QCOMPARE(game.Board(), testing::kStartBoard);
+  QCOMPARE(game.Board(), test_support::kStartBoard);
 
   const QString said = ReadAll(protocol);
   QVERIFY(said.contains("xdg_toplevel@"));
@@ -309,13 +309,13 @@ void WaylandTest::playedWithPointerAndKeys() {
   input.Click(game.NewGameButton());
   QTest::qWait(300);
   input.Click(game.Cell(7, 1));
-  const QString moved = game.BoardAfter(testing::kStartBoard);
+  const QString moved = game.BoardAfter(test_support::kStartBoard);
   if (moved.contains('?')) {
     // Where the window stands now tells a window that moved from one that
     // is no longer drawn.
     const QImage shot = game.Shot();
     shot.save("wayland-board-unread.png");
-    const std::optional<QPoint> now = testing::FindClientArea(shot);
+    const std::optional<QPoint> now = test_support::FindClientArea(shot);
     const QString where = now ? QString("at %1,%2").arg(now->x()).arg(now->y()) : "nowhere";
     qWarning("the board did not read: its client area was at %d,%d and is %s now; the program %s",
              game.client.x(), game.client.y(), qPrintable(where),
@@ -422,7 +422,7 @@ void WaylandTest::passBoxTitleWhole() {
   const QRgb bar = words[2].toUInt();
   const QString title = words[3];
   QTest::qWait(500);
-  const QImage shot = testing::Screenshot();
+  const QImage shot = test_support::Screenshot();
   shot.save("wayland-pass-box.png");
   shown.kill();
   shown.waitForFinished(5000);
@@ -484,7 +484,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   kavelin::selfPath = QCoreApplication::applicationFilePath();
   kavelin::WaylandTest test;
-  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
+  return kavelin::test_support::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "wayland_test.moc"

@@ -3,10 +3,11 @@
 #include <QLabel>
 #include <QTest>
 
+#include "assets/board_geometry.h"
 #include "tests/support/position.h"
 #include "ui/picture.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 namespace {
 
 void Open(Window& window, ComputerPlayer& player) {
@@ -32,8 +33,7 @@ Window::~Window() {
 }
 
 QPoint Window::CellCentre(int row, int column) const {
-  const QPoint inClient(58 + 53 * (kColumns - column) + 26, 66 + 53 * (row - 1) + 26);
-  return form->client->mapTo(form.get(), inClient);
+  return form->client->mapTo(form.get(), SquareInClient(row, column).center());
 }
 
 void Window::ClickAt(QPoint position) {
@@ -89,4 +89,4 @@ void Window::ShowPosition(const char* picture) {
   }
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -14,7 +14,7 @@
 #include "ui/about.h"
 #include "ui/main.h"
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 struct Window {
   // The real computer player on a seeded random source.
@@ -43,4 +43,4 @@ struct Window {
   std::unique_ptr<TAboutBox> about;
 };
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -26,9 +26,9 @@
 namespace kavelin {
 namespace {
 
-using testing::FakeInput;
-using testing::Game;
-using testing::XWindows;
+using test_support::FakeInput;
+using test_support::Game;
+using test_support::XWindows;
 using Key = FakeInput::Key;
 
 QString programPath;
@@ -134,7 +134,7 @@ void WindowManagerTest::framedFromTheFirstFrame() {
   QCOMPARE(x.Class(window), (QStringList{"kavelin", "kavelin"}));
   QVERIFY(game.WaitForWindow());
   game.Shot().save("openbox-start.png");
-  QCOMPARE(game.Board(), testing::kStartBoard);
+  QCOMPARE(game.Board(), test_support::kStartBoard);
   QCOMPARE(game.client.x(), x.Inner(window).x());
 }
 
@@ -167,10 +167,10 @@ void WindowManagerTest::maximiseAndRestore() {
   };
   const auto gainedRoomDrawn = [&] {
     shot = game.Shot();
-    client = testing::FindClientArea(shot);
+    client = test_support::FindClientArea(shot);
     if (!client) return false;
     for (QPoint olive : olives()) {
-      if (shot.pixel(olive) != testing::kOlive) return false;
+      if (shot.pixel(olive) != test_support::kOlive) return false;
     }
     return true;
   };
@@ -179,8 +179,8 @@ void WindowManagerTest::maximiseAndRestore() {
   QVERIFY2(client.has_value(), "no board on the maximised window");
   QCOMPARE(client->x(), inner.x());
   QVERIFY(client->y() > inner.y() && client->y() < inner.y() + 60);
-  QCOMPARE(testing::ReadBoard(shot, *client), testing::kStartBoard);
-  for (QPoint olive : olives()) QCOMPARE(shot.pixel(olive), testing::kOlive);
+  QCOMPARE(test_support::ReadBoard(shot, *client), test_support::kStartBoard);
+  for (QPoint olive : olives()) QCOMPARE(shot.pixel(olive), test_support::kOlive);
 
   x.SetMaximised(window, false);
   QVERIFY2(x.PumpUntil([&] { return !maximised(); }, 5000), "openbox did not restore the window");
@@ -188,7 +188,7 @@ void WindowManagerTest::maximiseAndRestore() {
   QCOMPARE(x.Outer(window), kDesignedFrame);
   QVERIFY(game.WaitForWindow());
   QCOMPARE(game.client.x(), x.Inner(window).x());
-  QCOMPARE(game.Board(), testing::kStartBoard);
+  QCOMPARE(game.Board(), test_support::kStartBoard);
 }
 
 // In the middle of the screen with its frame from the first opening on,
@@ -246,12 +246,12 @@ void WindowManagerTest::aboutBox() {
 // In process, so that a scripted computer leaves the human no move: the
 // pass box opens in the middle of the screen with its frame the first time.
 void WindowManagerTest::passBoxCentredFromItsFirstOpening() {
-  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
-  testing::Window w(computer);
+  test_support::ScriptedComputer computer(test_support::HumanPass::ComputerCodes());
+  test_support::Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition(testing::HumanPass::kBefore.data());
+  w.ShowPosition(test_support::HumanPass::kBefore.data());
   XWindows x;
-  testing::ModalCloser closer;
+  test_support::ModalCloser closer;
   QRect outer;
   QMargins frame;
   closer.whileOpen = [&](QWidget* box) {
@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
   // A widget application: one test opens the real window in process.
   QApplication application(argc, argv);
   kavelin::WindowManagerTest test;
-  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
+  return kavelin::test_support::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "window_manager_test.moc"

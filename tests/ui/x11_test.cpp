@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "assets/artwork.h"
+#include "assets/board_geometry.h"
 #include "core/board.h"
 #include "tests/ui/fake_input.h"
 #include "tests/ui/game_on_screen.h"
@@ -22,16 +23,16 @@
 namespace kavelin {
 namespace {
 
-using testing::FakeInput;
+using test_support::FakeInput;
 
 QString programPath;
 
-using testing::Game;
-using testing::kBrown;
-using testing::kOlive;
-using testing::ReadBoard;
-using testing::Screenshot;
-const QString kStart = testing::kStartBoard;
+using test_support::Game;
+using test_support::kBrown;
+using test_support::kOlive;
+using test_support::ReadBoard;
+using test_support::Screenshot;
+const QString kStart = test_support::kStartBoard;
 // The part of the screen where the window, its menus and its boxes open:
 // the window at (110, 5), the boxes in the middle of a 1280 × 1024 screen.
 const QSize kArea(900, 700);
@@ -105,18 +106,19 @@ void X11Test::playedWithThePointer() {
   shot.save("x11-start.png");
   QCOMPARE(ReadBoard(shot, game.client), kStart);
   // The board's tiles are framed in black, two pixels between neighbours.
-  const QPoint board = game.client + QPoint(58, 66);
+  const QPoint board = game.client + kBoardCorner;
   QCOMPARE(shot.pixel(board + QPoint(0, 200)), qRgb(0, 0, 0));
-  QCOMPARE(shot.pixel(board + QPoint(52, 200)), qRgb(0, 0, 0));
-  QCOMPARE(shot.pixel(board + QPoint(53, 200)), qRgb(0, 0, 0));
-  QCOMPARE(shot.pixel(board + QPoint(54, 200)), kBrown);
+  QCOMPARE(shot.pixel(board + QPoint(kSquareSize - 1, 200)), qRgb(0, 0, 0));
+  QCOMPARE(shot.pixel(board + QPoint(kSquareSize, 200)), qRgb(0, 0, 0));
+  QCOMPARE(shot.pixel(board + QPoint(kSquareSize + 1, 200)), kBrown);
   // At 96 dpi the window shows the committed pictures, pixel for pixel: the
   // empty rows of the board, and a piece of each side.
-  QCOMPARE(shot.copy(QRect(board + QPoint(0, 3 * 53), QSize(159, 3 * 53))),
-           QImage(":/board.png").convertToFormat(QImage::Format_RGB32).copy(0, 3 * 53, 159, 3 * 53));
-  QCOMPARE(shot.copy(QRect(board + QPoint(106, 8 * 53), QSize(53, 53))),
+  const QRect emptyRows(0, 3 * kSquareSize, kBoardWidth, 3 * kSquareSize);
+  QCOMPARE(shot.copy(emptyRows.translated(board)),
+           QImage(":/board.png").convertToFormat(QImage::Format_RGB32).copy(emptyRows));
+  QCOMPARE(shot.copy(SquareOnBoard(9, 1).translated(board)),
            QImage(":/human.png").convertToFormat(QImage::Format_RGB32));
-  QCOMPARE(shot.copy(QRect(board, QSize(53, 53))),
+  QCOMPARE(shot.copy(SquareOnBoard(1, 3).translated(board)),
            QImage(":/computer.png").convertToFormat(QImage::Format_RGB32));
 
   // Before a game a click on a piece does nothing.
@@ -174,17 +176,20 @@ void X11Test::sharpAtTwiceTheDensity() {
   shot.save(QString("x11-at-2x-%1.png").arg(how));
   QCOMPARE(ReadBoard(shot, game.client, 2), kStart);
 
-  const QPoint board = game.InClient(QPoint(58, 66));
+  const QPoint board = game.InClient(kBoardCorner);
   const QImage drawn = art::DrawBoard(2).convertToFormat(QImage::Format_RGB32);
-  const QRect emptyRows(0, 2 * 3 * 53, 2 * 159, 2 * 3 * 53);
+  const QRect emptyRows(0, 2 * 3 * kSquareSize, 2 * kBoardWidth, 2 * 3 * kSquareSize);
   QCOMPARE(shot.copy(emptyRows.translated(board)), drawn.copy(emptyRows));
-  QCOMPARE(shot.copy(QRect(board + 2 * QPoint(106, 8 * 53), QSize(106, 106))),
-           art::DrawPiece(kHuman, 2).convertToFormat(QImage::Format_RGB32));
-  QCOMPARE(shot.copy(QRect(board, QSize(106, 106))),
-           art::DrawPiece(kComputer, 2).convertToFormat(QImage::Format_RGB32));
+  QCOMPARE(
+      shot.copy(QRect(board + 2 * SquareOnBoard(9, 1).topLeft(), 2 * SquareOnBoard(9, 1).size())),
+      art::DrawPiece(kHuman, 2).convertToFormat(QImage::Format_RGB32));
+  QCOMPARE(
+      shot.copy(QRect(board + 2 * SquareOnBoard(1, 3).topLeft(), 2 * SquareOnBoard(1, 3).size())),
+      art::DrawPiece(kComputer, 2).convertToFormat(QImage::Format_RGB32));
   // One window pixel of black frame is two device pixels, then brown at once.
   for (int y = emptyRows.top() + 4; y < emptyRows.bottom() - 4; ++y) {
-    if ((y / 2) % 53 < 2 || (y / 2) % 53 > 50) continue;  // a tile's top or bottom frame
+    if ((y / 2) % kSquareSize < 2 || (y / 2) % kSquareSize > kSquareSize - 3)
+      continue;  // a tile's top or bottom frame
     QCOMPARE(shot.pixel(board + QPoint(0, y)), qRgb(0, 0, 0));
     QCOMPARE(shot.pixel(board + QPoint(1, y)), qRgb(0, 0, 0));
     QCOMPARE(shot.pixel(board + QPoint(2, y)), kBrown);
@@ -384,7 +389,7 @@ void X11Test::writesNothingToDisk() {
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   kavelin::X11Test test;
-  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
+  return kavelin::test_support::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "x11_test.moc"

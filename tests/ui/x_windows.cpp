@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
@@ -273,4 +273,4 @@ void XWindows::Close(unsigned long window) {
   Message(window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
 }
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

@@ -14,7 +14,7 @@
 #include <map>
 #include <vector>
 
-namespace kavelin::testing {
+namespace kavelin::test_support {
 
 class XWindows {
  public:
@@ -79,4 +79,4 @@ class XWindows {
   std::map<unsigned long, History> windows_;
 };
 
-}  // namespace kavelin::testing
+}  // namespace kavelin::test_support

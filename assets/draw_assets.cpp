@@ -9,10 +9,10 @@
 // own Close glyph at each size as 0xAARRGGBB beside a copy of the style's
 // file it came from (DIR/close-N.argb, DIR/close-N.png).
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QImage>
 #include <QResource>
 
@@ -20,8 +20,8 @@
 #include <cstring>
 
 #include "assets/artwork.h"
+#include "assets/style_close_glyph.h"
 #include "core/board.h"
-#include "ui/close_glyph.h"
 
 namespace {
 
@@ -54,14 +54,21 @@ bool Unpack(const QString& picture, QImage::Format format, const QString& path) 
 
 bool UnpackAll(const QString& dir) {
   for (const char* name : {"board", "human", "computer"}) {
-    if (!Unpack(QString(":/%1.png").arg(name), QImage::Format_RGB32, dir + name + ".xrgb")) return false;
+    if (!Unpack(QString(":/%1.png").arg(name), QImage::Format_RGB32, dir + name + ".xrgb"))
+      return false;
   }
   if (!Unpack(":/icon.png", QImage::Format_ARGB32, dir + "icon.argb")) return false;
   for (int size : kavelin::kStyleCloseGlyphSizes) {
     const QString file = kavelin::StyleCloseGlyphFile(size);
     const QByteArray bytes = QResource(file).uncompressedData();
     const QString unpacked = QString("%1close-%2").arg(dir).arg(size);
-    if (bytes.isEmpty() || !Write(unpacked + ".png", bytes.constData(), bytes.size()) ||
+    // A toolkit that keeps its glyph elsewhere gets empty files: the window
+    // then asks the style, and the glyph test says the files moved.
+    if (bytes.isEmpty()) {
+      if (!Write(unpacked + ".png", "", 0) || !Write(unpacked + ".argb", "", 0)) return false;
+      continue;
+    }
+    if (!Write(unpacked + ".png", bytes.constData(), bytes.size()) ||
         !Unpack(file, QImage::Format_ARGB32, unpacked + ".argb")) {
       return false;
     }
@@ -91,7 +98,8 @@ int main(int argc, char** argv) {
     const QString dir = QString::fromLocal8Bit(argv[2]);
     const QString name = QString::fromLocal8Bit(argv[3]);
     for (int size : {16, 32, 48, 64, 128, 256}) {
-      if (!Save(art::DrawIcon(size), QString("%1/%2x%2/apps/%3.png").arg(dir).arg(size).arg(name))) {
+      if (!Save(art::DrawIcon(size),
+                QString("%1/%2x%2/apps/%3.png").arg(dir).arg(size).arg(name))) {
         return 1;
       }
     }
