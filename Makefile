@@ -32,10 +32,10 @@ deps-run:
 deps-test:
 	@scripts/install-deps test
 
-# A first configuration leaves out the tests and benchmarks, whose packages
+# A first configuration leaves out the tests, benchmarks and tools, whose packages
 # a player need not have; `make build` turns them on.
 $(BUILD)/build.ninja: | deps-run
-	cmake -S . -B $(BUILD) -G Ninja -DKAVELIN_TESTS=OFF -DKAVELIN_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DKAVELIN_TESTS=OFF -DKAVELIN_BENCH=OFF -DKAVELIN_TOOLS=OFF $(CMAKE_ARGS)
 
 # The game alone.
 game: deps-run $(BUILD)/build.ninja
@@ -46,7 +46,7 @@ run: game
 
 # Everything: the game, its tools, tests and benchmarks.
 build: deps-test $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DKAVELIN_TESTS=ON -DKAVELIN_BENCH=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DKAVELIN_TESTS=ON -DKAVELIN_BENCH=ON -DKAVELIN_TOOLS=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD)
 
 $(ASAN_BUILD)/build.ninja: | deps-test

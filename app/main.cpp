@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "app/japanese_face.h"
+#include "app/quit_with_window.h"
 #include "app/start_on_display.h"
 #include "computer/computer.h"
 #include "computer/random_source.h"
@@ -18,12 +20,14 @@ int main(int, char** argv) {
   // StartupWMClass.
   QGuiApplication::setDesktopFileName("org.kavelin.Kavelin");
   QApplication::setStyle(new kavelin::WindowStyle);
+  kavelin::SayIfNoJapaneseFace();
 
   kavelin::ClockRandom random;
   kavelin::Computer computer(random);
   kavelin::TForm1 Form1(computer);
   kavelin::TAboutBox AboutBox(&Form1);
   Form1.SetAboutBox(&AboutBox);
+  kavelin::QuitWhenClosed(Form1);
 
   Form1.show();
   return application->exec();

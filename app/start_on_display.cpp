@@ -16,6 +16,9 @@ constexpr char kNoDisplay[] =
     "デスクトップ（Wayland または X11）から起動してください。\n"
     "Kavelin: found no screen to open its window on. "
     "Start it from a desktop session (Wayland or X11).\n";
+constexpr char kNoPlugin[] =
+    "Kavelin: 画面に表示するためのプラグインを読み込めません。\n"
+    "Kavelin: cannot load the toolkit's plugin for the display.\n";
 
 // What the toolkit says while it tries its displays one after another, held
 // back until it is known whether one of them worked.
@@ -46,9 +49,19 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     return;
   }
   if (type == QtFatalMsg) {
-    // The toolkit's last word when no display plugin could start.
+    // The toolkit's last word when no display plugin could start. Whether
+    // no display answered or the plugin asked for is not there, the
+    // toolkit's own reasons follow, one a line.
     if (text.contains("platform plugin")) {
-      std::fputs(kNoDisplay, stderr);
+      bool pluginMissing = false;
+      for (const HeldMessage& message : *held) {
+        pluginMissing = pluginMissing || message.text.contains("Could not find the Qt platform plugin");
+      }
+      std::fputs(pluginMissing ? kNoPlugin : kNoDisplay, stderr);
+      for (const HeldMessage& message : *held) {
+        if (message.type == QtDebugMsg || message.type == QtInfoMsg) continue;
+        std::fprintf(stderr, "Kavelin: Qt: %s\n", qUtf8Printable(message.text.simplified()));
+      }
       std::_Exit(1);
     }
     // Any other fatal message keeps its own words, and its abort.

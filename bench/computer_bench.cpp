@@ -9,7 +9,7 @@
 #include "computer/level2.h"
 #include "computer/random_source.h"
 #include "core/game_core.h"
-#include "tools/self_play.h"
+#include "tools/headless_games.h"
 
 namespace kavelin {
 namespace {

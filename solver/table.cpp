@@ -29,9 +29,12 @@ void Table::WinsFromKeys() {
 }
 
 std::uint8_t Table::FileByte(std::uint64_t offset) const {
-  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
-  const int byte = std::fgetc(file_);
-  return byte == EOF ? 0 : static_cast<std::uint8_t>(byte);
+  const int byte = std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 ? std::fgetc(file_) : EOF;
+  if (byte == EOF) {
+    readFailed_ = true;
+    return 0;
+  }
+  return static_cast<std::uint8_t>(byte);
 }
 
 std::uint8_t Table::KeyAt(std::uint64_t cell) const {

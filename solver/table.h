@@ -75,6 +75,10 @@ class Table {
   // them: `file` is owned from here on, the offsets are those of its sections.
   void ReadFrom(std::FILE* file, std::uint64_t valuesAt, std::uint64_t reachAt);
   std::FILE* File() const { return file_; }
+  // Whether a read from the file has failed, the file having shrunk or
+  // broken since it was opened: what was answered since then is not the
+  // table's and must not be reported.
+  bool ReadFailed() const { return readFailed_; }
 
   // Sets `wins` from `keys`, both of the whole game.
   void WinsFromKeys();
@@ -87,6 +91,7 @@ class Table {
 
   Layout layout_;
   std::FILE* file_ = nullptr;
+  mutable bool readFailed_ = false;
   std::uint64_t valuesAt_ = 0;
   std::uint64_t reachAt_ = 0;
 };

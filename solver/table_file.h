@@ -3,8 +3,11 @@
 // A solved table on disk. A header of 4096 bytes, then the values with the
 // computer to move (keys, one byte each, when the plies were solved; else
 // wins in the bit packing), then which positions with the computer to move
-// either start reaches (bit packing), both in the layout's order. The file
-// is written under a temporary name and renamed only once it is complete.
+// either start reaches (bit packing), both in the layout's order. A
+// checksum over the whole file, its own field taken as zero, tells a
+// damaged table. The file is written under a name of its own in the
+// target's folder, with its whole size reserved first, and renamed only once
+// it is complete and on the disk.
 
 #include <array>
 #include <cstdint>
@@ -18,7 +21,7 @@
 
 namespace kavelin::solver {
 
-constexpr std::uint32_t kTableVersion = 1;
+constexpr std::uint32_t kTableVersion = 2;
 constexpr std::uint64_t kHeaderSize = 4096;
 
 class TableWriter final : public TableSink {
@@ -28,8 +31,10 @@ class TableWriter final : public TableSink {
   TableWriter(const TableWriter&) = delete;
   TableWriter& operator=(const TableWriter&) = delete;
 
-  // Creates `path` followed by ".partial" for a table of that game; false,
-  // with the reason in `error`, when it cannot.
+  // Creates the partial file of a table of that game next to `path` and
+  // reserves its whole size; false, with a one-line reason in `error`, when
+  // `path` names anything but a regular file or a free name, or the file
+  // cannot be made or the disk has no room for it.
   bool Open(const std::string& path, const Layout& layout, bool plies, std::string& error);
   const std::string& PartialPath() const { return partial_; }
 
@@ -37,18 +42,20 @@ class TableWriter final : public TableSink {
   void Wins(std::uint64_t offset, const std::uint8_t* data, std::uint64_t size) override;
   void Reach(std::uint64_t offset, const std::uint8_t* data, std::uint64_t size) override;
 
-  // Writes the header and puts the file under its name; false, removing
-  // the partial file, when anything written so far has failed.
+  // Writes the header, flushes the file to the disk and puts it under its
+  // name; false, removing the partial file, when anything written so far
+  // has failed.
   bool Finish(const std::array<StartFacts, 2>& facts, std::string& error);
 
  private:
   void Write(std::uint64_t at, const std::uint8_t* data, std::uint64_t size);
+  bool Fail(const std::string& why, std::string& error);
 
   std::string path_;
   std::string partial_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::mutex mutex_;
-  bool failed_ = false;
+  std::string writeFailure_;  // the first write's failure, empty while none
   PlayedColumns played_{};
   bool plies_ = false;
   std::uint64_t valuesSize_ = 0;
@@ -56,13 +63,15 @@ class TableWriter final : public TableSink {
   std::uint64_t reachSize_ = 0;
 };
 
-// Opens a table file and checks that it is one, whole, of this format
-// version. Returns the table, reading its values from the file as they are
-// asked for, or nullptr with a one-line reason in `error`.
+// Opens a table file and checks that it is one, whole and undamaged, of
+// this format version; anything but a regular file is refused without
+// waiting on it. Returns the table, reading its values from the file as they
+// are asked for, or nullptr with a one-line reason in `error`.
 std::unique_ptr<Table> OpenTable(const std::string& path, std::string& error);
 
 // Reads a table that reads from its file into memory, wins and reach (and
-// keys, where it has them); false with a reason when the file cannot be read.
+// keys, where it has them); false with a reason when the file cannot be read
+// whole.
 bool ReadWhole(Table& table, std::string& error);
 
 }  // namespace kavelin::solver

@@ -23,9 +23,12 @@ import sys
 import tempfile
 import time
 
-RETRY = 75  # this session's Orca heard nothing: start a fresh one
-SKIP = 77   # another Orca of this user runs, outside any session of ours
-ATTEMPTS = 3
+
+# How often in one run a key lost by the toolkit's accessibility bridge may
+# be pressed again.
+BRIDGE_RETRIES = 1
+# What the bridge prints when the screen reader answered a key too late.
+BRIDGE_FAULTS = ("keyEventError", "notifyKeyboardListenerCallback with no queued key")
 
 DIGITS = "１２３"
 NUMERALS = "一二三四五六七八九"
@@ -242,10 +245,31 @@ class Session:
         subprocess.run(command, env=self.env, check=True, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
 
+    def wait_for_bus_name(self, name, timeout=30.0):
+        """Waits until `name` has an owner on the session bus, without
+        having it started by the asking."""
+        deadline = time.monotonic() + timeout
+        while True:
+            reply = subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                 "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+                env=self.env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=10)
+            if "boolean true" in reply.stdout:
+                return
+            if time.monotonic() > deadline:
+                raise Failure(f"{name} had no owner on the session bus after {timeout} s")
+            time.sleep(0.05)
+
+    def bridge_faults(self):
+        """The lines so far in which the program's accessibility bridge said
+        it lost a key."""
+        with open(os.path.join(self.dir, "kavelin.out"), errors="replace") as out:
+            return [line.strip() for line in out if any(fault in line for fault in BRIDGE_FAULTS)]
+
     def open_desktop(self):
         self.start(["openbox"], "openbox")
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "at-spi")
-        time.sleep(2)
+        self.wait_for_bus_name("org.a11y.Bus")
         self.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility",
                   "true"])
         self.orca = self.start(["orca", "-u", self.prefs, "--debug-file", self.log], "orca")
@@ -255,20 +279,17 @@ class Session:
         except Failure:
             with open(os.path.join(self.dir, "orca.out"), errors="replace") as out:
                 if "Another screen reader process is already running" in out.read():
-                    sys.exit(SKIP)
+                    raise Failure("another Orca of this user runs outside this test's session, so "
+                                  "the test cannot run: end it, or run the test as root, which "
+                                  "gives it a process namespace of its own")
             raise
 
     def start_game(self):
         self.game = self.start([self.program], "kavelin")
-        try:
-            self.speech.wait_for(lambda u: u if u.startswith(TITLE) else None, 15,
-                                 "the window to be read")
-            self.speech.wait_for(lambda u: u if u.startswith("閉じる(C)") else None, 8,
-                                 "the Close button to take the focus")
-        except Failure as failure:
-            # The reason goes with the retry, for when every attempt fails.
-            print(f"no start: {failure}", flush=True)
-            sys.exit(RETRY)
+        self.speech.wait_for(lambda u: u if u.startswith(TITLE) else None, 15,
+                             "the window to be read")
+        self.speech.wait_for(lambda u: u if u.startswith("閉じる(C)") else None, 8,
+                             "the Close button to take the focus")
 
     def key(self, key):
         subprocess.run(["xdotool", "key", "--delay", "60", key], env=self.env, check=True,
@@ -306,6 +327,7 @@ class Player:
         self.speech = session.speech
         self.board = Board()
         self.seen = set()
+        self.bridge_retries = 0
 
     def log(self, step, said):
         self.session.steps.append(f"  {step:28} {said}")
@@ -395,17 +417,29 @@ class Player:
 
     def open_menu_bar(self):
         # Alt alone opens the menu bar, but only if no other key reaches the
-        # window between its press and its release. The toolkit holds every
-        # key until the screen reader has seen it, and on a busy machine a
-        # key typed before may still be on its way: then Alt is tried again.
-        for attempt in range(3):
+        # window between its press and its release. A lost Alt may be the
+        # program's fault, so it is pressed again only when the toolkit's
+        # accessibility bridge says it lost a key to the screen reader's late
+        # answer at that very moment, a known fault of theirs: logged,
+        # counted, and a failure when it comes more than rarely.
+        self.speech.settle(quiet=1.0)
+        faults = self.session.bridge_faults()
+        try:
+            return self.press("alt", lambda u: u if u.startswith("ファイル") else None,
+                              "the menu bar", timeout=8.0)
+        except Failure:
+            lost = self.session.bridge_faults()[len(faults):]
+            if not lost:
+                raise
+            self.bridge_retries += 1
+            print(f"Alt lost by the accessibility bridge ({lost[-1]}); pressed again, "
+                  f"{self.bridge_retries} time(s) this run", flush=True)
+            if self.bridge_retries > BRIDGE_RETRIES:
+                raise Failure(f"the accessibility bridge lost Alt {self.bridge_retries} times "
+                              f"in one run, more than the {BRIDGE_RETRIES} allowed")
             self.speech.settle(quiet=1.0)
-            try:
-                return self.press("alt", lambda u: u if u.startswith("ファイル") else None,
-                                  "the menu bar", timeout=4.0 if attempt < 2 else 8.0)
-            except Failure:
-                if attempt == 2:
-                    raise
+            return self.press("alt", lambda u: u if u.startswith("ファイル") else None,
+                              "the menu bar", timeout=8.0)
 
     def answer(self, what):
         """The next notice, or the first words of the next pass box, as Orca
@@ -629,14 +663,8 @@ def main():
     if os.geteuid() == 0 and shutil.which("unshare"):
         command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child",
                    sys.executable, os.path.abspath(__file__), "--in-namespace", program]
-    for attempt in range(1, ATTEMPTS + 1):
-        code = subprocess.run(command, stdin=subprocess.DEVNULL,
-                              preexec_fn=die_with_parent).returncode
-        if code != RETRY:
-            sys.exit(code)
-        print(f"attempt {attempt}: Orca heard nothing from the program; a fresh session",
-              flush=True)
-    sys.exit(1)
+    sys.exit(subprocess.run(command, stdin=subprocess.DEVNULL,
+                            preexec_fn=die_with_parent).returncode)
 
 
 if __name__ == "__main__":

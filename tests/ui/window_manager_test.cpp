@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <optional>
+
 #include "core/board.h"
 #include "tests/support/human_pass.h"
 #include "tests/support/scripted.h"
@@ -155,18 +158,29 @@ void WindowManagerTest::maximiseAndRestore() {
   QVERIFY2(inner.width() == screen.width() && inner.height() > screen.height() - 60,
            qPrintable(QString("maximised to %1 × %2").arg(inner.width()).arg(inner.height())));
   // The controls stay where they were in the client area, and the room the
-  // window gained is olive.
-  const QImage shot = game.Shot();
+  // window gained is olive once the program has drawn it.
+  QImage shot;
+  std::optional<QPoint> client;
+  const auto olives = [&] {
+    return std::array<QPoint, 3>{*client + QPoint(700, 300), *client + QPoint(300, 600),
+                                 inner.bottomRight() - QPoint(3, 3)};
+  };
+  const auto gainedRoomDrawn = [&] {
+    shot = game.Shot();
+    client = test_support::FindClientArea(shot);
+    if (!client) return false;
+    for (QPoint olive : olives()) {
+      if (shot.pixel(olive) != test_support::kOlive) return false;
+    }
+    return true;
+  };
+  x.PumpUntil(gainedRoomDrawn, 10000);
   shot.save("openbox-maximised.png");
-  const std::optional<QPoint> client = test_support::FindClientArea(shot);
   QVERIFY2(client.has_value(), "no board on the maximised window");
   QCOMPARE(client->x(), inner.x());
   QVERIFY(client->y() > inner.y() && client->y() < inner.y() + 60);
   QCOMPARE(test_support::ReadBoard(shot, *client), test_support::kStartBoard);
-  for (QPoint olive : {*client + QPoint(700, 300), *client + QPoint(300, 600),
-                       inner.bottomRight() - QPoint(3, 3)}) {
-    QCOMPARE(shot.pixel(olive), test_support::kOlive);
-  }
+  for (QPoint olive : olives()) QCOMPARE(shot.pixel(olive), test_support::kOlive);
 
   x.SetMaximised(window, false);
   QVERIFY2(x.PumpUntil([&] { return !maximised(); }, 5000), "openbox did not restore the window");

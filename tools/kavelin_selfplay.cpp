@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "computer/computer.h"
 #include "computer/random_source.h"
@@ -21,11 +22,13 @@
 #include "tools/board_text.h"
 #include "tools/command_line.h"
 #include "tools/progress.h"
-#include "tools/self_play.h"
+#include "tools/headless_games.h"
+#include "tools/in_memory_solve.h"
 
 namespace kavelin {
 namespace {
 
+constexpr std::string_view kTool = "kavelin-selfplay";
 constexpr std::string_view kUsage =
     "usage: kavelin-selfplay [--games N] [--level 1|2] [--first human|computer]\n"
     "                        [--human random|level2|perfect] [--computer level|perfect]\n"
@@ -33,7 +36,11 @@ constexpr std::string_view kUsage =
     "\n"
     "A perfect player plays by a table of kavelin-solve --table, or by the game\n"
     "solved first when none is given. With a table the summary counts the\n"
-    "computer's moves that give away a won position.\n";
+    "computer's moves that give away a won position. Solving it first keeps\n"
+    "the whole solved game in memory, about 6 GiB; a table made once with\n"
+    "kavelin-solve --table FILE needs far less.\n"
+    "  -h, --help  this text;  --version  the program's version\n"
+    "Each option's value may follow it as its next word or after '='.\n";
 
 struct Options {
   long games = 1;
@@ -59,51 +66,39 @@ struct Totals {
   long computerGiveaways = -1;  // -1: no table to tell
 };
 
-// Fills options from the command line; on a bad option returns the one-line
-// complaint to print.
-std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == "--json") {
-      options.json = true;
-      continue;
+// Takes one option of the command line; on a bad value returns the
+// one-line complaint to print.
+std::optional<std::string> TakeOneOption(std::string_view name, std::string_view value, Options& options) {
+  const std::string option = "--" + std::string(name);
+  const auto bad = [&](std::string_view expected) { return Expected(option, expected, value); };
+  std::uint64_t number = 0;
+  if (name == "json") {
+    options.json = true;
+  } else if (name == "moves") {
+    options.moves = true;
+  } else if (name == "games") {
+    if (!ParseWhole(value, number) || number < 1 || number > 100000000) {
+      return bad("a number of games from 1 to 100000000");
     }
-    if (option == "--moves") {
-      options.moves = true;
-      continue;
-    }
-    const bool takesValue = option == "--games" || option == "--level" || option == "--first" ||
-                            option == "--human" || option == "--computer" || option == "--table" ||
-                            option == "--seed";
-    if (!takesValue) return "unknown option '" + std::string(option) + "'";
-    if (i + 1 >= argc) return std::string(option) + ": missing value";
-    const std::string_view value = argv[++i];
-    const auto bad = [&](std::string_view expected) { return Expected(option, expected, value); };
-    std::uint64_t number = 0;
-    if (option == "--games") {
-      if (!ParseWhole(value, number) || number < 1 || number > 100000000) {
-        return bad("a number of games from 1 to 100000000");
-      }
-      options.games = static_cast<long>(number);
-    } else if (option == "--level") {
-      if (value != "1" && value != "2") return bad("1 or 2");
-      options.level = value == "1" ? 1 : 2;
-    } else if (option == "--first") {
-      if (value != "human" && value != "computer") return bad("human or computer");
-      options.humanFirst = value == "human";
-    } else if (option == "--human") {
-      if (value != "random" && value != "level2" && value != "perfect") return bad("random, level2 or perfect");
-      options.human = value == "random" ? HumanStyle::kRandom : value == "level2" ? HumanStyle::kLevel2 : HumanStyle::kPerfect;
-    } else if (option == "--computer") {
-      if (value != "level" && value != "perfect") return bad("level or perfect");
-      options.perfectComputer = value == "perfect";
-    } else if (option == "--table") {
-      if (value.empty()) return bad("a file name");
-      options.table = value;
-    } else {
-      if (!ParseWhole(value, number)) return bad("a whole number");
-      options.seed = number;
-    }
+    options.games = static_cast<long>(number);
+  } else if (name == "level") {
+    if (value != "1" && value != "2") return bad("1 or 2");
+    options.level = value == "1" ? 1 : 2;
+  } else if (name == "first") {
+    if (value != "human" && value != "computer") return bad("human or computer");
+    options.humanFirst = value == "human";
+  } else if (name == "human") {
+    if (value != "random" && value != "level2" && value != "perfect") return bad("random, level2 or perfect");
+    options.human = value == "random" ? HumanStyle::kRandom : value == "level2" ? HumanStyle::kLevel2 : HumanStyle::kPerfect;
+  } else if (name == "computer") {
+    if (value != "level" && value != "perfect") return bad("level or perfect");
+    options.perfectComputer = value == "perfect";
+  } else if (name == "table") {
+    if (value.empty()) return bad("a file name");
+    options.table = value;
+  } else {
+    if (!ParseWhole(value, number)) return bad("a whole number");
+    options.seed = number;
   }
   return std::nullopt;
 }
@@ -200,7 +195,8 @@ std::unique_ptr<solver::Table> TableFor(const Options& options, std::string& err
   if (!options.table.empty()) return solver::OpenTable(options.table, error);
   if (options.human != HumanStyle::kPerfect && !options.perfectComputer) return nullptr;
   auto table = std::make_unique<solver::Table>(solver::kWholeGame);
-  Progress progress("kavelin-selfplay", false);
+  SayInMemorySolve(kTool, table->GetLayout(), "--table FILE, a table made once with kavelin-solve --table FILE");
+  Progress progress(kTool, false);
   solver::SolveOptions solve;
   solve.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   solve.keepKeys = true;
@@ -241,7 +237,12 @@ int Run(const Options& options) {
   for (long game = 1; game <= options.games; ++game) {
     if (options.moves && !options.json) std::printf("game %ld\n", game);
     view.ExpectReset();
-    if (!PlayOneGame(core, options.human, *random, table.get())) {
+    const bool ended = PlayOneGame(core, options.human, *random, table.get());
+    if (table && table->ReadFailed()) {
+      std::fprintf(stderr, "kavelin-selfplay: %s: the table became unreadable while read\n", options.table.c_str());
+      return 1;
+    }
+    if (!ended) {
       std::fprintf(stderr, "kavelin-selfplay: game %ld did not end\n", game);
       return 1;
     }
@@ -265,15 +266,17 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   kavelin::Options options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help") {
-      std::fputs(kavelin::kUsage.data(), stdout);
-      return 0;
-    }
-  }
-  if (const auto error = kavelin::ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "kavelin-selfplay: %s\n", error->c_str());
+  const std::vector<kavelin::ToolOption> known = {{"games", true}, {"level", true}, {"first", true},
+                                                  {"human", true}, {"computer", true}, {"table", true},
+                                                  {"seed", true},  {"json", false},   {"moves", false}};
+  std::string error;
+  const kavelin::CommandLine read = kavelin::ReadCommandLine(
+      argc, argv, kavelin::kTool, kavelin::kUsage, known,
+      [&](std::string_view name, std::string_view value) { return kavelin::TakeOneOption(name, value, options); },
+      error);
+  if (read == kavelin::CommandLine::kRefused) {
+    std::fprintf(stderr, "kavelin-selfplay: %s\n", error.c_str());
     return 2;
   }
-  return kavelin::Run(options);
+  return read == kavelin::CommandLine::kRun ? kavelin::Run(options) : 0;
 }

@@ -27,7 +27,8 @@
 #include "solver/table_file.h"
 #include "tools/command_line.h"
 #include "tools/progress.h"
-#include "tools/self_play.h"
+#include "tools/headless_games.h"
+#include "tools/in_memory_solve.h"
 
 namespace kavelin {
 namespace {
@@ -51,7 +52,13 @@ constexpr std::string_view kUsage =
     "                 perfect human\n"
     "  --seed S       the random seed of those games (default 1)\n"
     "  --columns N    a smaller game on the N left-hand columns, the others\n"
-    "                 played out (default 3)\n";
+    "                 played out (default 3)\n"
+    "  -h, --help     this text;  --version  the program's version\n"
+    "Each option's value may follow it as its next word or after '='.\n"
+    "\n"
+    "--position and --rate keep the whole solved game in memory, about 6 GiB\n"
+    "for the three columns, unless they read it with --load from a table made\n"
+    "once with --table.\n";
 
 struct Options {
   int threads = 1;
@@ -76,51 +83,90 @@ extern "C" void RemovePartialAndExit(int signal) {
   _exit(128 + signal);
 }
 
-std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
-  bool gamesGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == "--json" || option == "--no-plies" || option == "--rate") {
-      (option == "--json" ? options.json : option == "--rate" ? options.rate : options.plies) = option != "--no-plies";
-      continue;
-    }
-    const bool takesValue = option == "--threads" || option == "--table" || option == "--load" ||
-                            option == "--position" || option == "--games" || option == "--seed" ||
-                            option == "--columns";
-    if (!takesValue) return "unknown option '" + std::string(option) + "'";
-    if (i + 1 >= argc) return std::string(option) + ": missing value";
-    const std::string_view value = argv[++i];
-    std::uint64_t number = 0;
-    if (option == "--threads") {
-      if (!ParseWhole(value, number) || number < 1 || number > 256) return Expected(option, "1 to 256 threads", value);
-      options.threads = static_cast<int>(number);
-    } else if (option == "--table" || option == "--load") {
-      if (value.empty()) return Expected(option, "a file name", value);
-      (option == "--table" ? options.table : options.load) = value;
-    } else if (option == "--position") {
-      options.position = value;
-    } else if (option == "--games") {
-      if (!ParseWhole(value, number) || number < 1 || number > 1000000) {
-        return Expected(option, "a number of games from 1 to 1000000", value);
-      }
-      options.games = static_cast<long>(number);
-      gamesGiven = true;
-    } else if (option == "--seed") {
-      if (!ParseWhole(value, number)) return Expected(option, "a whole number", value);
-      options.seed = number;
-    } else {
-      if (value != "1" && value != "2" && value != "3") return Expected(option, "1, 2 or 3", value);
-      options.columns = value[0] - '0';
-      options.columnsGiven = true;
-    }
+// Every signal whose default is to end the process, short of SIGKILL.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// Opens the table file with the ending signals held back, so that from its
+// creation on any of them that would end the process removes it first.
+bool OpenRemovedOnSignal(solver::TableWriter& writer, const Options& options, const solver::Layout& layout,
+                         std::string& error) {
+  const sigset_t ending = EndingSignals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  struct sigaction action {};
+  action.sa_handler = RemovePartialAndExit;
+  action.sa_mask = ending;
+  for (int signal : kEndingSignals) {
+    // One ignored from the start, as nohup ignores SIGHUP, stays ignored.
+    struct sigaction inherited {};
+    sigaction(signal, nullptr, &inherited);
+    if (inherited.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
   }
-  if (!options.table.empty() && !options.load.empty()) return "--table and --load: a table is either made or read";
-  if (!options.load.empty() && (options.columnsGiven || !options.plies)) {
-    return "--load: the table says which game it holds and whether it has plies";
+  const bool opened = writer.Open(options.table, layout, options.plies, error);
+  if (opened) std::snprintf(partialPath, sizeof partialPath, "%s", writer.PartialPath().c_str());
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return opened;
+}
+
+std::optional<std::string> TakeOneOption(std::string_view name, std::string_view value, Options& options,
+                                      bool& gamesGiven) {
+  const std::string option = "--" + std::string(name);
+  std::uint64_t number = 0;
+  if (name == "json" || name == "no-plies" || name == "rate") {
+    (name == "json" ? options.json : name == "rate" ? options.rate : options.plies) = name != "no-plies";
+  } else if (name == "threads") {
+    if (!ParseWhole(value, number) || number < 1 || number > 256) return Expected(option, "1 to 256 threads", value);
+    options.threads = static_cast<int>(number);
+  } else if (name == "table" || name == "load") {
+    if (value.empty()) return Expected(option, "a file name", value);
+    (name == "table" ? options.table : options.load) = value;
+  } else if (name == "position") {
+    options.position = value;
+  } else if (name == "games") {
+    if (!ParseWhole(value, number) || number < 1 || number > 1000000) {
+      return Expected(option, "a number of games from 1 to 1000000", value);
+    }
+    options.games = static_cast<long>(number);
+    gamesGiven = true;
+  } else if (name == "seed") {
+    if (!ParseWhole(value, number)) return Expected(option, "a whole number", value);
+    options.seed = number;
+  } else {
+    if (value != "1" && value != "2" && value != "3") return Expected(option, "1, 2 or 3", value);
+    options.columns = value[0] - '0';
+    options.columnsGiven = true;
   }
-  if (options.position && options.rate) return "--position and --rate: one report at a time";
-  if (gamesGiven && !options.rate) return "--games: only with --rate";
   return std::nullopt;
+}
+
+CommandLine ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+  bool gamesGiven = false;
+  const std::vector<ToolOption> known = {{"threads", true}, {"no-plies", false}, {"json", false},
+                                         {"table", true},   {"load", true},      {"position", true},
+                                         {"rate", false},   {"games", true},     {"seed", true},
+                                         {"columns", true}};
+  const CommandLine read = ReadCommandLine(
+      argc, argv, kTool, kUsage, known,
+      [&](std::string_view name, std::string_view value) { return TakeOneOption(name, value, options, gamesGiven); },
+      error);
+  if (read != CommandLine::kRun) return read;
+  if (!options.table.empty() && !options.load.empty()) error = "--table and --load: a table is either made or read";
+  else if (!options.load.empty() && (options.columnsGiven || !options.plies)) {
+    error = "--load: the table says which game it holds and whether it has plies";
+  } else if (options.position && options.rate) {
+    error = "--position and --rate: one report at a time";
+  } else if (gamesGiven && !options.rate) {
+    error = "--games: only with --rate";
+  }
+  return error.empty() ? CommandLine::kRun : CommandLine::kRefused;
 }
 
 // "0,0,0,0,0,0,0,0,0/0,0,0,0,0,0,0,0,0/human": the human's counters for
@@ -289,17 +335,15 @@ int Run(const Options& options) {
   }
   if (options.load.empty()) {
     solver::TableWriter writer;
-    if (!options.table.empty()) {
-      if (!writer.Open(options.table, table->GetLayout(), options.plies, error)) return Fail(error, 2);
-      std::snprintf(partialPath, sizeof partialPath, "%s", writer.PartialPath().c_str());
-      std::signal(SIGINT, RemovePartialAndExit);
-      std::signal(SIGTERM, RemovePartialAndExit);
+    if (!options.table.empty() && !OpenRemovedOnSignal(writer, options, table->GetLayout(), error)) {
+      return Fail(error, 2);
     }
     solver::SolveOptions solve;
     solve.threads = options.threads;
     solve.plies = options.plies;
     solve.keepKeys = options.plies && (options.position || options.rate);
     solve.keepReach = options.position || options.rate;
+    if (solve.keepKeys) SayInMemorySolve(kTool, table->GetLayout(), "--load FILE, from a table made once with --table FILE");
     solve.sink = options.table.empty() ? nullptr : &writer;
     solve.progress = [&](std::string_view phase, std::uint64_t done, std::uint64_t total) {
       progress.Update(phase, done, total);
@@ -312,10 +356,13 @@ int Run(const Options& options) {
 
   if (options.position) {
     const std::optional<solver::Board> board = solver::BoardOf(table->GetLayout(), state);
-    if (table->Reachable(*board, side) != true) {
+    const std::optional<bool> reachable = table->Reachable(*board, side);
+    if (table->ReadFailed()) return Fail(options.load + ": the table became unreadable while read", 1);
+    if (reachable != true) {
       return Fail("--position: no game from either start reaches this position", 2);
     }
     const std::optional<solver::PositionReport> report = solver::Report(*table, state, side);
+    if (table->ReadFailed()) return Fail(options.load + ": the table became unreadable while read", 1);
     if (!report) return Fail("--position: the table holds no value for this position", 1);
     PrintPosition(*report, side);
     return 0;
@@ -340,12 +387,12 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
   kavelin::Options options;
   options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help") {
-      std::fputs(kavelin::kUsage.data(), stdout);
-      return 0;
-    }
+  std::string error;
+  switch (kavelin::ParseOptions(argc, argv, options, error)) {
+    case kavelin::CommandLine::kRun: return kavelin::Run(options);
+    case kavelin::CommandLine::kRefused: return kavelin::Fail(error, 2);
+    case kavelin::CommandLine::kHelpShown:
+    case kavelin::CommandLine::kVersionShown: break;
   }
-  if (const auto error = kavelin::ParseOptions(argc, argv, options)) return kavelin::Fail(*error, 2);
-  return kavelin::Run(options);
+  return 0;
 }

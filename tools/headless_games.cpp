@@ -1,4 +1,4 @@
-#include "tools/self_play.h"
+#include "tools/headless_games.h"
 
 #include <optional>
 
