@@ -27,6 +27,12 @@ import time
 # How often in one run a key lost by the toolkit's accessibility bridge may
 # be pressed again.
 BRIDGE_RETRIES = 1
+# Orca's known start-up fault: in about one session in six it hears the
+# program register and then no event of it at all, which a fresh session
+# cures. Such a session exits with this code and is started afresh, logged,
+# at most this often; a session where the program was read fails at once.
+DEAF_ORCA = 75
+SESSIONS = 3
 # What the bridge prints when the screen reader answered a key too late.
 BRIDGE_FAULTS = ("keyEventError", "notifyKeyboardListenerCallback with no queued key")
 
@@ -286,8 +292,13 @@ class Session:
 
     def start_game(self):
         self.game = self.start([self.program], "kavelin")
-        self.speech.wait_for(lambda u: u if u.startswith(TITLE) else None, 15,
-                             "the window to be read")
+        try:
+            self.speech.wait_for(lambda u: u if u.startswith(TITLE) else None, 15,
+                                 "the window to be read")
+        except Failure as failure:
+            # The reason goes with the fresh session, for when every one fails.
+            print(f"Orca heard nothing of the program: {failure}", flush=True)
+            sys.exit(DEAF_ORCA)
         self.speech.wait_for(lambda u: u if u.startswith("閉じる(C)") else None, 8,
                              "the Close button to take the focus")
 
@@ -663,8 +674,14 @@ def main():
     if os.geteuid() == 0 and shutil.which("unshare"):
         command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child",
                    sys.executable, os.path.abspath(__file__), "--in-namespace", program]
-    sys.exit(subprocess.run(command, stdin=subprocess.DEVNULL,
-                            preexec_fn=die_with_parent).returncode)
+    for session in range(1, SESSIONS + 1):
+        code = subprocess.run(command, stdin=subprocess.DEVNULL,
+                              preexec_fn=die_with_parent).returncode
+        if code != DEAF_ORCA:
+            sys.exit(code)
+        print(f"session {session}: Orca heard nothing from the program; a fresh session",
+              flush=True)
+    sys.exit(1)
 
 
 if __name__ == "__main__":
