@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kavelin-draw-assets DIR: draws the window's pictures into DIR as the PNG
 // files the program carries.
 // kavelin-draw-assets --icon-theme DIR NAME: draws the program icon at every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The computer's move and whole windowless games, timed.
 
 #include <benchmark/benchmark.h>

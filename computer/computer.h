@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The computer player of the game: a blind draw of a cell code at level 1,

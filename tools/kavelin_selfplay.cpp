@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kavelin-selfplay: whole games without a window. The human side is played by
 // a simple chooser through PieceClick, exactly as clicks would; the computer
 // side is the game's own player, or either side a perfect one.

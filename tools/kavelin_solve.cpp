@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kavelin-solve: who wins every position of the game with perfect play and
 // in how many plies, worked out from the game's own rule; the table of it
 // on disk; one position and its moves; and how often the computer's levels

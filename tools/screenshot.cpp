@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kavelin-screenshot DIR: the window in each state a player meets, saved as
 // PNG files in DIR: start, your-turn, pass (the pass box open over the
 // board), computer-passed, won, lost and about. Run it on a real display

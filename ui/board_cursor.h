@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The board as a keyboard focus stop. A cursor stands on one of the 27

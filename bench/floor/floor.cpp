@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor: the smallest Qt Widgets program with Kavelin's window and no
 // game. A main window of the same size with the same menu bar, as many
 // labels, panels and buttons at the same places and in the same faces, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kavelin_click_bench: the game's own window on a real X display, clicked on
 // a movable human piece again and again at each level. Each click is timed
 // inside the event loop, from the press until the frame that shows both the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kavelin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The whole solve, timed as a user runs it: kavelin-solve under
 # /usr/bin/time -v, once with plies and once with only the winners, each
 # figure beside its target. Extra arguments go to kavelin-solve (make test

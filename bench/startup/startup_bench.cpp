@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kavelin_startup_bench: starts Kavelin, the floor program and, when it is
 // installed, a peer game in turn on the X display it is given, and reports
 // for each, and as Kavelin's ratio to the others:

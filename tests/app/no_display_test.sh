@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kavelin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # With no display it can reach, X11 or Wayland, the program says so in the
 # words of a desktop user, in Japanese and English, then gives the toolkit's
 # own reasons, and exits with 1 instead of the toolkit's abort. A display

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer: arbitrary bytes as a stream of player events over the game and
 // the computer player, with every invariant checked after every event.
 //

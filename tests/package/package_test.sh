@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kavelin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The Debian package as a user gets it: built by CPack, unpacked into a
 # scratch root (the system's own package database is never touched),
 # validated, started from there on a display of its own, then removed.

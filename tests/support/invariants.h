@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // One checker for everything that must hold between events: the board, what

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kavelin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # kavelin-selfplay as a user runs it: repeatable with a seed, a summary whose
 # counts add up, and a one-line complaint with status 2 for a bad option.
 set -uo pipefail

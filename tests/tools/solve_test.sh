@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kavelin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # kavelin-solve and the perfect players of kavelin-selfplay as a user runs
 # them, on the two-column game: the table made, read back and asked about,
 # every refusal a one-line complaint with status 2, a table written only

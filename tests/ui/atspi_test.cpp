@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program played from outside by the press actions a screen reader
 // offers, over the AT-SPI accessibility bus of a live D-Bus session, where
 // the test with Orca plays by keys. Run under xvfb-run and dbus-run-session;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game without a pointer and without sight, in process: the board as a
 // keyboard focus stop with its cursor and focus frame, the squares as a
 // screen reader reads them, what it is told of each request, and that no

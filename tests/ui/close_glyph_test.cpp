@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Close button's glyph is whatever the style itself gives for its
 // standard Close icon, on every layout of icon themes that changes the
 // style's answer: no Close icon anywhere, one in the shared fallback theme

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every character the window and the About box draw in the game's face is in
 // that face, since no other face stands in for a missing one: the texts of
 // every control, and those the game and the menu put in them later.

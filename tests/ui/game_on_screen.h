@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The program as the user starts it, and its window as the screen shows it:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as a user meets it: its controls as laid out, clicks on the
 // real widgets, whole games, the pass box and the settings.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Kavelin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game played to the end by keyboard alone, as a blind player plays it,
 with the Orca screen reader listening: every step checks what Orca sent to
 speech (the squares under the cursor, both moves of each turn, the turn

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pictures: their sizes and colours, and that the committed files are
 // exactly what the drawing code makes.
 

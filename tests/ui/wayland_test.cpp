@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program on Wayland, natively, under weston, a real compositor that
 // the test starts and ends itself: on its headless backend, with no X server
 // at all, and on its X11 backend inside the test's Xvfb, where XTest input

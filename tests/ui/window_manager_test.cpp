@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program under a real window manager, openbox, on an X server of its
 // own: the outer size counts the frame from the first frame on, maximise and
 // restore leave the controls at the top left on olive, the boxes open in the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kavelin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program as the user starts it, on a real X server: the window is found
 // and read from screenshots and played with real pointer and key events
 // (XTest). Run under xvfb-run; the program's path is the first argument.
