@@ -39,8 +39,7 @@ std::vector<HeldMessage>* held = nullptr;
 QtMessageHandler previous = nullptr;
 
 void PassOn(QtMessageHandler handler, const HeldMessage& message) {
-  const QMessageLogContext context(message.file, message.line, message.function,
-                                   message.category);
+  const QMessageLogContext context(message.file, message.line, message.function, message.category);
   handler(message.type, context, message.text);
 }
 
@@ -58,7 +57,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (text.contains("platform plugin")) {
       bool pluginMissing = false;
       for (const HeldMessage& message : *held) {
-        pluginMissing = pluginMissing || message.text.contains("Could not find the Qt platform plugin");
+        pluginMissing =
+            pluginMissing || message.text.contains("Could not find the Qt platform plugin");
       }
       std::fputs(pluginMissing ? kNoPlugin : kNoDisplay, stderr);
       for (const HeldMessage& message : *held) {

@@ -77,7 +77,8 @@ void DrawTile(QPainter& painter, qreal scale, int x, int y) {
 
 QFont GlyphFont(int pixelSize) {
   QFont font;
-  font.setFamilies({"IPAPGothic", "IPAGothic", "ＭＳ Ｐゴシック", "MS PGothic", "Noto Sans CJK JP"});
+  font.setFamilies(
+      {"IPAPGothic", "IPAGothic", "ＭＳ Ｐゴシック", "MS PGothic", "Noto Sans CJK JP"});
   font.setPixelSize(pixelSize);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
@@ -173,10 +174,13 @@ QPainterPath ThemeIconGlyph() {
   const QRectF box(2.5, 8, 27, 22);
   const QPointF baseline(
       box.left() + (box.width() - metrics.horizontalAdvance(glyph) / kMagnified) / 2,
-      box.top() + (box.height() - metrics.height() / kMagnified) / 2 + metrics.ascent() / kMagnified);
+      box.top() + (box.height() - metrics.height() / kMagnified) / 2 +
+          metrics.ascent() / kMagnified);
   QPainterPath path;
   path.addText(QPointF(0, 0), font, glyph);
-  return QTransform::fromTranslate(baseline.x(), baseline.y()).scale(1 / kMagnified, 1 / kMagnified).map(path);
+  return QTransform::fromTranslate(baseline.x(), baseline.y())
+      .scale(1 / kMagnified, 1 / kMagnified)
+      .map(path);
 }
 
 // A coordinate for the SVG file: three decimals at most, no trailing zeros.
@@ -246,8 +250,8 @@ QImage DrawIcon(int size) {
     DrawPieceShape(painter, Pentagon(2, 1, 27, 29), kYellow, "と", kRed, QRectF(2, 8, 27, 22), 19,
                    false);
   } else {
-    DrawPieceShape(painter, Pentagon(2.5, 1.5, 27, 29), kYellow, "と", kRed,
-                   QRectF(2.5, 8, 27, 22), 19);
+    DrawPieceShape(painter, Pentagon(2.5, 1.5, 27, 29), kYellow, "と", kRed, QRectF(2.5, 8, 27, 22),
+                   19);
   }
   painter.end();
   return sixteenColours ? ToSixteenColours(image) : image.convertToFormat(QImage::Format_ARGB32);
@@ -262,7 +266,8 @@ QImage DrawThemeIcon(int size) {
   const qreal unit = size / 32.0;
   painter.scale(unit, unit);
   // The outline stays at least one pixel wide on the smallest icons.
-  painter.setPen(QPen(kBlack, std::max(1.0, 1 / unit), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setPen(
+      QPen(kBlack, std::max(1.0, 1 / unit), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter.setBrush(kYellow);
   painter.drawPolygon(ThemeIconOutline());
   painter.fillPath(glyph, kRed);
@@ -280,8 +285,10 @@ QByteArray ThemeIconSvg() {
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<!--\n"
              // Split, so that the licence tools read this file's own notice only.
-             "SPDX-File" "CopyrightText: 2026 The Kavelin developers\n"
-             "SPDX-License-" "Identifier: GPL-3.0-or-later\n"
+             "SPDX-File"
+             "CopyrightText: 2026 The Kavelin developers\n"
+             "SPDX-License-"
+             "Identifier: GPL-3.0-or-later\n"
              "-->\n"
              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
              "viewBox=\"0 0 32 32\">\n"

@@ -103,11 +103,13 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[3]);
     const QByteArray svg = art::ThemeIconSvg();
     if (svg.isEmpty()) {
-      std::fprintf(stderr, "kavelin-draw-assets: no installed face has と (fonts-ipafont-gothic)\n");
+      std::fprintf(stderr,
+                   "kavelin-draw-assets: no installed face has と (fonts-ipafont-gothic)\n");
       return 1;
     }
     for (int size : art::kIconThemeSizes) {
-      if (!Save(art::DrawThemeIcon(size), QString("%1/%2x%2/apps/%3.png").arg(dir).arg(size).arg(name))) {
+      if (!Save(art::DrawThemeIcon(size),
+                QString("%1/%2x%2/apps/%3.png").arg(dir).arg(size).arg(name))) {
         return 1;
       }
     }

@@ -45,11 +45,10 @@ class GameCore {
   void SetYouFirst(bool youFirst);
   // Stands the board on the counters of `position` with `side` to move, as
   // a game in progress, or as a game over when the other side's goal is
-  // complete (its last move won); Level and YouFirst stay. False, changing nothing, when the counters
-  // cannot stand on the board (off 0..6, two pieces on one square, a side's
-  // pieces out of their order), for a side that is neither, or during a
-  // computer turn. The pictures are not touched: a caller that shows the
-  // board sets them.
+  // complete (its last move won); Level and YouFirst stay. False, changing nothing, when the
+  // counters cannot stand on the board (off 0..6, two pieces on one square, a side's pieces out of
+  // their order), for a side that is neither, or during a computer turn. The pictures are not
+  // touched: a caller that shows the board sets them.
   bool StartFrom(const GameState& position, int side);
 
   // Whether every piece of that side stands in its goal rows.

@@ -73,9 +73,7 @@ std::vector<ColumnState> AllPlacements() {
 }  // namespace
 
 ColumnStates::ColumnStates()
-    : states_(AllPlacements()),
-      movesInto_(states_.size()),
-      byCounters_(kCounterCombinations, -1) {
+    : states_(AllPlacements()), movesInto_(states_.size()), byCounters_(kCounterCombinations, -1) {
   const int count = static_cast<int>(states_.size());
   for (int id = 0; id < count; ++id) {
     ColumnState& state = states_[id];
@@ -83,8 +81,7 @@ ColumnStates::ColumnStates()
     state.rank = classSize_[state.steps]++;
   }
   for (int steps = 1; steps < kStepClasses; ++steps) {
-    classStart_[steps] =
-        classStart_[steps - 1] + ClassSize(steps - 1);
+    classStart_[steps] = classStart_[steps - 1] + ClassSize(steps - 1);
   }
 
   NoView view;

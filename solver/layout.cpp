@@ -35,7 +35,8 @@ Layout::Layout(const PlayedColumns& played)
         for (int c = 0; c < kColumns; ++c) {
           block.size[c] = states_.ClassSize(block.steps[c]);
         }
-        block.rows = static_cast<std::uint64_t>(block.size[0]) * static_cast<std::uint64_t>(block.size[1]);
+        block.rows =
+            static_cast<std::uint64_t>(block.size[0]) * static_cast<std::uint64_t>(block.size[1]);
         block.rowBytes = (block.size[2] + 7) / 8;
         block.cellOffset = cells;
         block.bitOffset = bitBytes;
@@ -57,7 +58,9 @@ Layout::Layout(const PlayedColumns& played)
   }
 }
 
-int Layout::ColumnCount() const { return static_cast<int>(std::count(played_.begin(), played_.end(), true)); }
+int Layout::ColumnCount() const {
+  return static_cast<int>(std::count(played_.begin(), played_.end(), true));
+}
 
 const Block* Layout::Find(int steps1, int steps2, int steps3) const {
   if (std::min({steps1, steps2, steps3}) < 0 || std::max({steps1, steps2, steps3}) > kColumnSteps) {
@@ -85,8 +88,9 @@ Place Layout::Locate(const Board& board) const {
   Place place;
   place.layer = a.steps + b.steps + c.steps;
   place.block = Find(a.steps, b.steps, c.steps);
-  place.row = static_cast<std::uint64_t>(a.rank) * static_cast<std::uint64_t>(place.block->size[1]) +
-              static_cast<std::uint64_t>(b.rank);
+  place.row =
+      static_cast<std::uint64_t>(a.rank) * static_cast<std::uint64_t>(place.block->size[1]) +
+      static_cast<std::uint64_t>(b.rank);
   place.element = c.rank;
   return place;
 }

@@ -108,7 +108,8 @@ std::optional<PositionReport> Report(const Table& table, const GameState& state,
       next.Core().ComMove(CellCode(from.row, from.column));
     }
     const std::optional<Board> after = BoardOf(layout, next.Core().State());
-    const std::optional<Value> afterValue = after ? table.ValueOf(*after, OtherSide(side)) : std::nullopt;
+    const std::optional<Value> afterValue =
+        after ? table.ValueOf(*after, OtherSide(side)) : std::nullopt;
     if (!afterValue) return std::nullopt;
     move.value = *afterValue;
     report.moves.push_back(move);

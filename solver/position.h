@@ -34,8 +34,8 @@ struct MoveReport {
 
 struct PositionReport {
   Value value;
-  bool over = false;    // the side not to move has completed its goal
-  bool passes = false;  // the side to move has no move and passes
+  bool over = false;              // the side not to move has completed its goal
+  bool passes = false;            // the side to move has no move and passes
   std::vector<MoveReport> moves;  // in the order of GameCore::MovableSquares
 };
 

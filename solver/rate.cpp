@@ -43,7 +43,8 @@ struct RatedMove {
 
 class Rater {
  public:
-  explicit Rater(const Table& table) : table_(table), layout_(table.GetLayout()), states_(layout_.States()) {
+  explicit Rater(const Table& table)
+      : table_(table), layout_(table.GetLayout()), states_(layout_.States()) {
     for (int id = 0; id < kColumnStates; ++id) {
       const ColumnState& state = states_[id];
       upsideDown_[id] = states_[state.mirror].rank;
@@ -61,12 +62,14 @@ class Rater {
   // of the layers above, at the row and element of the upside-down states.
   void RateBlock(int layer, const Block& block, Counts& counts) const {
     const int s1 = block.steps[0];
-  const int s2 = block.steps[1];
-  const int s3 = block.steps[2];
+    const int s2 = block.steps[1];
+    const int s3 = block.steps[2];
     const int n2 = block.size[1];
     const std::uint8_t* wins = table_.wins.data();
     const std::uint64_t base = layout_.BitStart(layer) + block.bitOffset;
-    const auto upBlock = [&](int d1, int d2, int d3) { return layout_.Find(s1 + d1, s2 + d2, s3 + d3); };
+    const auto upBlock = [&](int d1, int d2, int d3) {
+      return layout_.Find(s1 + d1, s2 + d2, s3 + d3);
+    };
     const auto rowOf = [&](const Block& of, int rank1, int rank2) {
       return wins + layout_.BitStart(of.steps[0] + of.steps[1] + of.steps[2]) + of.bitOffset +
              (static_cast<std::uint64_t>(rank1) * of.size[1] + rank2) * of.rowBytes;
@@ -81,11 +84,13 @@ class Rater {
       std::array<int, 2 * kMovesPerColumn> rowScores{};
       int rowMoves = 0;
       for (const RatedMove& move : moves_[id1]) {
-        rows[rowMoves] = rowOf(*upBlock(move.distance, 0, 0), move.upsideDownRank, upsideDown_[id2]);
+        rows[rowMoves] =
+            rowOf(*upBlock(move.distance, 0, 0), move.upsideDownRank, upsideDown_[id2]);
         rowScores[rowMoves++] = move.score;
       }
       for (const RatedMove& move : moves_[id2]) {
-        rows[rowMoves] = rowOf(*upBlock(0, move.distance, 0), upsideDown_[id1], move.upsideDownRank);
+        rows[rowMoves] =
+            rowOf(*upBlock(0, move.distance, 0), upsideDown_[id1], move.upsideDownRank);
         rowScores[rowMoves++] = move.score;
       }
       std::array<const std::uint8_t*, 5> rows3{};
@@ -115,8 +120,8 @@ class Rater {
   }
 
  private:
-  static void Tally(const std::array<bool, kMaxMoves>& keeps, const std::array<int, kMaxMoves>& score, int moves,
-                    Counts& counts) {
+  static void Tally(const std::array<bool, kMaxMoves>& keeps,
+                    const std::array<int, kMaxMoves>& score, int moves, Counts& counts) {
     if (moves == 0) return;  // a pass: nothing to choose
     int best = 0;
     for (int i = 0; i < moves; ++i) best = std::max(best, score[i]);
@@ -155,13 +160,15 @@ double Chance(const std::array<std::array<std::uint64_t, kMaxMoves + 1>, kMaxMov
 }  // namespace
 
 LevelRates RateLevels(const Table& table, int threads,
-                      const std::function<void(std::string_view phase, std::uint64_t done, std::uint64_t total)>& progress) {
+                      const std::function<void(std::string_view phase, std::uint64_t done,
+                                               std::uint64_t total)>& progress) {
   const Layout& layout = table.GetLayout();
   const Rater rater(table);
   Counts total;
   std::mutex mutex;
   std::uint64_t cells = 0;
-  for (int layer = layout.FirstLayer(); layer <= kLastLayer; ++layer) cells += layout.LayerCells(layer);
+  for (int layer = layout.FirstLayer(); layer <= kLastLayer; ++layer)
+    cells += layout.LayerCells(layer);
   std::uint64_t done = 0;
   for (int layer = layout.FirstLayer(); layer <= kLastLayer; ++layer) {
     const std::vector<Block>& blocks = layout.Blocks(layer);

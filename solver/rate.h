@@ -30,6 +30,7 @@ struct LevelRates {
 // Precondition: the table holds wins and reach in memory (solved with
 // keepReach, or read whole).
 LevelRates RateLevels(const Table& table, int threads,
-                      const std::function<void(std::string_view phase, std::uint64_t done, std::uint64_t total)>& progress);
+                      const std::function<void(std::string_view phase, std::uint64_t done,
+                                               std::uint64_t total)>& progress);
 
 }  // namespace kavelin::solver

@@ -57,8 +57,12 @@ struct Bits {
     word[1] |= other.word[1];
     return *this;
   }
-  Bits operator|(const Bits& other) const { return {{word[0] | other.word[0], word[1] | other.word[1]}}; }
-  Bits operator&(const Bits& other) const { return {{word[0] & other.word[0], word[1] & other.word[1]}}; }
+  Bits operator|(const Bits& other) const {
+    return {{word[0] | other.word[0], word[1] | other.word[1]}};
+  }
+  Bits operator&(const Bits& other) const {
+    return {{word[0] & other.word[0], word[1] & other.word[1]}};
+  }
   Bits operator~() const { return {{~word[0], ~word[1]}}; }
   bool Test(int i) const { return (word[i >> 6] >> (i & 63) & 1) != 0; }
   bool Any() const { return (word[0] | word[1]) != 0; }
@@ -83,7 +87,8 @@ struct Bits {
     return bits;
   }
   void Store(std::uint8_t* row, int n) const {
-    for (int i = 0; i * 8 < n; ++i) row[i] = static_cast<std::uint8_t>(word[i >> 3] >> (8 * (i & 7)) & 0xFF);
+    for (int i = 0; i * 8 < n; ++i)
+      row[i] = static_cast<std::uint8_t>(word[i >> 3] >> (8 * (i & 7)) & 0xFF);
   }
 };
 
@@ -113,7 +118,8 @@ class BitGather {
     const Bits* entries = table_.data();
     for (int word = 0, left = nibbles_; word < 2 && left > 0; ++word, left -= 16) {
       std::uint64_t bits = in.word[word];
-      for (int nibble = std::min(left, 16); nibble > 0; --nibble, bits >>= 4, entries += 16) out |= entries[bits & 15];
+      for (int nibble = std::min(left, 16); nibble > 0; --nibble, bits >>= 4, entries += 16)
+        out |= entries[bits & 15];
     }
     return out;
   }

@@ -51,10 +51,12 @@ Elements MakeElements(const ColumnStates& states, int side, Direction direction)
       const std::vector<ColumnMove> moves =
           direction == Direction::kIn
               ? states.MovesInto(id, side)
-              : std::vector<ColumnMove>(state.moves[s].begin(), state.moves[s].begin() + state.moveCount[s]);
+              : std::vector<ColumnMove>(state.moves[s].begin(),
+                                        state.moves[s].begin() + state.moveCount[s]);
       for (std::size_t k = 0; k < moves.size(); ++k) {
         element.distance[k] = static_cast<std::uint8_t>(moves[k].distance);
-        element.rank[k] = static_cast<std::uint8_t>(states[direction == Direction::kOut ? moves[k].to : moves[k].from].rank);
+        element.rank[k] = static_cast<std::uint8_t>(
+            states[direction == Direction::kOut ? moves[k].to : moves[k].from].rank);
       }
       table[steps].push_back(element);
     }
@@ -82,17 +84,21 @@ using Gathers = std::array<std::array<BitGather, kMaxDistance + 1>, kStepClasses
 
 Gathers MakeGathers(const Elements& elements) {
   Gathers gathers;
-  ForEachMove(elements, [&](int steps, int rank, int distance, int other) { gathers[steps][distance].Add(other, rank); });
+  ForEachMove(elements, [&](int steps, int rank, int distance, int other) {
+    gathers[steps][distance].Add(other, rank);
+  });
   return gathers;
 }
 
 // The moves of each class by distance, as (rank, rank at the other end).
-using MoveLists = std::array<std::array<std::vector<std::array<std::uint8_t, 2>>, kMaxDistance + 1>, kStepClasses>;
+using MoveLists = std::array<std::array<std::vector<std::array<std::uint8_t, 2>>, kMaxDistance + 1>,
+                             kStepClasses>;
 
 MoveLists MakeMoveLists(const Elements& elements) {
   MoveLists lists;
   ForEachMove(elements, [&](int steps, int rank, int distance, int other) {
-    lists[steps][distance].push_back({static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(other)});
+    lists[steps][distance].push_back(
+        {static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(other)});
   });
   return lists;
 }
@@ -117,7 +123,9 @@ class Solver {
   void Report(std::string_view phase, std::uint64_t done, std::uint64_t total) const {
     if (options_.progress) options_.progress(phase, done, total);
   }
-  static const Element& Of(const Elements& table, int steps, int rank) { return table[steps][rank]; }
+  static const Element& Of(const Elements& table, int steps, int rank) {
+    return table[steps][rank];
+  }
   // How the turn of the side with index `mover` begins in each position of
   // a row, by the game's own order: columns 1 and 2 as a and b, elements of
   // a table of the mover's moves; column 3's states by their steps class.
@@ -145,7 +153,9 @@ class Solver {
   }
   std::uint64_t UpsideDownRow(const Block& block, std::uint64_t row) const {
     const auto size2 = static_cast<std::uint64_t>(block.size[1]);
-    return static_cast<std::uint64_t>(Of(computerOut_, block.steps[0], static_cast<int>(row / size2)).mirror) * size2 +
+    return static_cast<std::uint64_t>(
+               Of(computerOut_, block.steps[0], static_cast<int>(row / size2)).mirror) *
+               size2 +
            Of(computerOut_, block.steps[1], static_cast<int>(row % size2)).mirror;
   }
 
@@ -187,7 +197,8 @@ Solver::Solver(Table& table, const SolveOptions& options)
       states_(layout_.States()),
       options_(options),
       computerOut_(MakeElements(states_, kComputer, Direction::kOut)),
-      into_{MakeElements(states_, kHuman, Direction::kIn), MakeElements(states_, kComputer, Direction::kIn)},
+      into_{MakeElements(states_, kHuman, Direction::kIn),
+            MakeElements(states_, kComputer, Direction::kIn)},
       computerOutLists_(MakeMoveLists(computerOut_)),
       lost3_(MakeGathers(computerOut_)),
       reach3_{MakeGathers(into_[kH]), MakeGathers(into_[kC])} {
@@ -232,7 +243,8 @@ void Solver::Backward() {
   std::uint64_t slotSize = 0;
   std::uint64_t total = 0;
   for (int layer = lowest_; layer <= kLastLayer; ++layer) {
-    slotSize = std::max(slotSize, keys ? layout_.LayerCells(layer) : layout_.LayerBitBytes(layer) + kReadSlack);
+    slotSize = std::max(
+        slotSize, keys ? layout_.LayerCells(layer) : layout_.LayerBitBytes(layer) + kReadSlack);
     total += layout_.LayerCells(layer);
   }
   for (auto& slot : window_) slot.assign(slotSize, 0);
@@ -303,7 +315,8 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
         const Block* above = up[2][d];
         if (above == nullptr) continue;
         const std::uint8_t* to = slot(layer + d) + above->cellOffset + row * above->size[2];
-        for (const auto& [element, rank] : moves3[d]) best[element] = std::min(best[element], to[rank]);
+        for (const auto& [element, rank] : moves3[d])
+          best[element] = std::min(best[element], to[rank]);
       }
       // Lost where the human has won, else the best move; the passes are
       // filled in below, once the whole block is.
@@ -320,10 +333,12 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
   // A pass leads to the same board with the human to move, which is the
   // upside-down board with the computer to move, where the computer can
   // move since there is never a double pass.
-  ForEachRowWithoutMoves(block, [&](std::uint64_t row, std::uint64_t upsideDown, const Element& a, const Element& b) {
+  ForEachRowWithoutMoves(block, [&](std::uint64_t row, std::uint64_t upsideDown, const Element& a,
+                                    const Element& b) {
     const Bits passes = TurnOfRow(kC, a, b, s3).passes;
     for (int i3 = 0; i3 < n3; ++i3) {
-      if (passes.Test(i3)) keys[row * n3 + i3] = KeyBefore(keys[upsideDown * n3 + Of(computerOut_, s3, i3).mirror]);
+      if (passes.Test(i3))
+        keys[row * n3 + i3] = KeyBefore(keys[upsideDown * n3 + Of(computerOut_, s3, i3).mirror]);
     }
   });
 
@@ -332,8 +347,11 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
   for (std::uint64_t row = 0; row < block.rows; ++row) {
     PackTopBits(keys.data() + row * n3, n3, table_.wins.data() + winsAt + row * block.rowBytes);
   }
-  if (table_.hasPlies) std::memcpy(table_.keys.data() + table_.CellBase(layer) + block.cellOffset, keys.data(), block.Cells());
-  if (options_.sink != nullptr) options_.sink->Keys(layout_.CellStart(layer) + block.cellOffset, keys.data(), block.Cells());
+  if (table_.hasPlies)
+    std::memcpy(table_.keys.data() + table_.CellBase(layer) + block.cellOffset, keys.data(),
+                block.Cells());
+  if (options_.sink != nullptr)
+    options_.sink->Keys(layout_.CellStart(layer) + block.cellOffset, keys.data(), block.Cells());
 
   std::uint8_t* window = slot(layer) + block.cellOffset;
   for (std::uint64_t row = 0; row < block.rows; ++row) {
@@ -378,7 +396,8 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
         const Block* above = up[2][d];
         const BitGather& moves = lost3_[s3][d];
         if (above == nullptr || moves.Empty()) continue;
-        lost |= moves.Apply(~Bits::Load(slot(layer + d) + above->bitOffset + row * above->rowBytes, above->size[2]));
+        lost |= moves.Apply(~Bits::Load(slot(layer + d) + above->bitOffset + row * above->rowBytes,
+                                        above->size[2]));
       }
       // Only a turn that begins with a move can be won by one.
       wins[row] = lost & TurnOfRow(kC, a, b, s3).moves & all;
@@ -386,11 +405,12 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
   }
 
   // A pass, as in KeysBlock.
-  ForEachRowWithoutMoves(block, [&](std::uint64_t row, std::uint64_t upsideDown, const Element& a, const Element& b) {
-    const Bits passes = TurnOfRow(kC, a, b, s3).passes & all;
-    const Bits wonUpsideDown = upsideDown_[s3].Apply(wins[upsideDown]);
-    wins[row] = (wins[row] & ~passes) | (~wonUpsideDown & passes);
-  });
+  ForEachRowWithoutMoves(
+      block, [&](std::uint64_t row, std::uint64_t upsideDown, const Element& a, const Element& b) {
+        const Bits passes = TurnOfRow(kC, a, b, s3).passes & all;
+        const Bits wonUpsideDown = upsideDown_[s3].Apply(wins[upsideDown]);
+        wins[row] = (wins[row] & ~passes) | (~wonUpsideDown & passes);
+      });
 
   if (layer == layout_.FirstLayer()) startValue_ = wins[0].Test(0) ? 1 : 0;
   std::uint8_t* packed = table_.wins.data() + table_.BitBase(layer) + block.bitOffset;
@@ -399,7 +419,8 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
     wins[row].Store(packed + row * rowBytes, n3);
     upsideDown_[s3].Apply(wins[UpsideDownRow(block, row)]).Store(window + row * rowBytes, n3);
   }
-  if (options_.sink != nullptr) options_.sink->Wins(layout_.BitStart(layer) + block.bitOffset, packed, block.BitBytes());
+  if (options_.sink != nullptr)
+    options_.sink->Wins(layout_.BitStart(layer) + block.bitOffset, packed, block.BitBytes());
 }
 
 void Solver::Forward() {
@@ -425,8 +446,10 @@ void Solver::Forward() {
       for (std::size_t i = 0; i < counts.size(); ++i) totals[i] += counts[i];
       if (!wantEither) return;
       const std::uint64_t at = layout_.BitStart(layer) + blocks[index].bitOffset;
-      if (options_.keepReach) std::memcpy(table_.reach.data() + at, either.data(), blocks[index].BitBytes());
-      if (options_.sink != nullptr) options_.sink->Reach(at, either.data(), blocks[index].BitBytes());
+      if (options_.keepReach)
+        std::memcpy(table_.reach.data() + at, either.data(), blocks[index].BitBytes());
+      if (options_.sink != nullptr)
+        options_.sink->Reach(at, either.data(), blocks[index].BitBytes());
     });
     done += layout_.LayerCells(layer);
     Report("counting reachable positions", done, total);
@@ -474,18 +497,22 @@ void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>
         for (int k = 0; k < kMovesPerColumn && a.distance[k] != 0; ++k) {
           const int d = a.distance[k];
           const Block* from = down[0][d];
-          if (from != nullptr) reached |= rows(layer - d, *from, static_cast<std::uint64_t>(a.rank[k]) * n2 + i2)[y];
+          if (from != nullptr)
+            reached |= rows(layer - d, *from, static_cast<std::uint64_t>(a.rank[k]) * n2 + i2)[y];
         }
         for (int k = 0; k < kMovesPerColumn && b.distance[k] != 0; ++k) {
           const int d = b.distance[k];
           const Block* from = down[1][d];
-          if (from != nullptr) reached |= rows(layer - d, *from, static_cast<std::uint64_t>(i1) * from->size[1] + b.rank[k])[y];
+          if (from != nullptr)
+            reached |= rows(layer - d, *from,
+                            static_cast<std::uint64_t>(i1) * from->size[1] + b.rank[k])[y];
         }
         // A move in column 3 comes from this row of a block below.
         for (int d = 1; d <= kMaxDistance; ++d) {
           const Block* from = down[2][d];
           const BitGather& moves = reach3_[y][s3][d];
-          if (from != nullptr && !moves.Empty()) reached |= moves.Apply(rows(layer - d, *from, row)[y]);
+          if (from != nullptr && !moves.Empty())
+            reached |= moves.Apply(rows(layer - d, *from, row)[y]);
         }
         // No move leaves a position whose turn began with the opponent's
         // win: side y's move left x's pieces, and x's goal, as they were.
@@ -501,7 +528,8 @@ void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>
         out[x] |= out[y] & TurnOfRow(y, a, b, s3).passes;
       }
 
-      const Bits humanWins = upsideDown_[s3].Apply(Bits::Load(computerWins + UpsideDownRow(block, row) * block.rowBytes, n3));
+      const Bits humanWins = upsideDown_[s3].Apply(
+          Bits::Load(computerWins + UpsideDownRow(block, row) * block.rowBytes, n3));
       const Bits computerWinsRow = Bits::Load(computerWins + row * block.rowBytes, n3);
       counts[0] += out[kH].Count() + out[kC].Count();
       counts[1] += (out[kH] & humanWins).Count() + (out[kC] & computerWinsRow).Count();
@@ -512,7 +540,8 @@ void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>
   // this one with the human to move, upside down.
   either.resize(block.BitBytes());
   for (std::uint64_t row = 0; row < block.rows; ++row) {
-    const Bits reached = rows(layer, block, row)[kC] | upsideDown_[s3].Apply(rows(layer, block, UpsideDownRow(block, row))[kH]);
+    const Bits reached = rows(layer, block, row)[kC] |
+                         upsideDown_[s3].Apply(rows(layer, block, UpsideDownRow(block, row))[kH]);
     reached.Store(either.data() + row * block.rowBytes, n3);
   }
 }

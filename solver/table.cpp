@@ -24,7 +24,8 @@ void Table::WinsFromKeys() {
       std::uint8_t* to = wins.data() + layout_.BitStart(layer) + block.bitOffset;
       for (std::uint64_t row = 0; row < block.rows; ++row) {
         for (int i = 0; i < block.size[2]; ++i) {
-          if (MoverWins(from[row * block.size[2] + i])) to[row * block.rowBytes + i / 8] |= static_cast<std::uint8_t>(1 << (i % 8));
+          if (MoverWins(from[row * block.size[2] + i]))
+            to[row * block.rowBytes + i / 8] |= static_cast<std::uint8_t>(1 << (i % 8));
         }
       }
     }
@@ -32,7 +33,8 @@ void Table::WinsFromKeys() {
 }
 
 std::uint8_t Table::FileByte(std::uint64_t offset) const {
-  const int byte = std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 ? std::fgetc(file_) : EOF;
+  const int byte =
+      std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 ? std::fgetc(file_) : EOF;
   if (byte == EOF) {
     readFailed_ = true;
     return 0;

@@ -71,8 +71,12 @@ class Table {
   std::optional<bool> Reachable(const Board& board, int sideToMove) const;
 
   // Where the arrays start, for a layer from lowestLayer on.
-  std::uint64_t BitBase(int layer) const { return layout_.BitStart(layer) - layout_.BitStart(lowestLayer); }
-  std::uint64_t CellBase(int layer) const { return layout_.CellStart(layer) - layout_.CellStart(lowestLayer); }
+  std::uint64_t BitBase(int layer) const {
+    return layout_.BitStart(layer) - layout_.BitStart(lowestLayer);
+  }
+  std::uint64_t CellBase(int layer) const {
+    return layout_.CellStart(layer) - layout_.CellStart(lowestLayer);
+  }
 
   // Reads the arrays from an open table file on demand instead of holding
   // them: `file` is owned from here on, the offsets are those of its sections.

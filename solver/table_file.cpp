@@ -42,7 +42,8 @@ enum HeaderField : std::size_t {
 // The file is read for its checksum this much at a time.
 constexpr std::uint64_t kChunk = std::uint64_t{8} << 20;
 void PutNumber(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+  for (int i = 0; i < size; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 std::uint64_t GetNumber(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
@@ -107,7 +108,8 @@ bool WriteAt(int fd, std::uint64_t at, const std::uint8_t* data, std::uint64_t s
 
 // The checksum of a table file of `size` bytes whose header is `header`;
 // false when the file cannot be read that far.
-bool ChecksumOf(int fd, std::vector<std::uint8_t> header, std::uint64_t size, std::uint64_t& checksum) {
+bool ChecksumOf(int fd, std::vector<std::uint8_t> header, std::uint64_t size,
+                std::uint64_t& checksum) {
   PutNumber(header, kChecksumAt, 0, 8);
   XXH3_state_t* state = XXH3_createState();
   if (state == nullptr) return false;
@@ -128,7 +130,7 @@ bool ChecksumOf(int fd, std::vector<std::uint8_t> header, std::uint64_t size, st
 // Why `path` may not become a table: anything but a regular file or a free
 // name; empty when it may.
 std::string TargetRefusal(const std::string& path) {
-  struct stat status {};
+  struct stat status = {};
   if (lstat(path.c_str(), &status) == 0) {
     if (S_ISREG(status.st_mode)) return {};
     return path + ": not a regular file; a table is written only to a regular file or a new name";
@@ -161,7 +163,8 @@ bool TableWriter::Fail(const std::string& why, std::string& error) {
   return false;
 }
 
-bool TableWriter::Open(const std::string& path, const Layout& layout, bool plies, std::string& error) {
+bool TableWriter::Open(const std::string& path, const Layout& layout, bool plies,
+                       std::string& error) {
   error = TargetRefusal(path);
   if (!error.empty()) return false;
   path_ = path;
@@ -185,7 +188,8 @@ bool TableWriter::Open(const std::string& path, const Layout& layout, bool plies
   // A disk without room says so now, not after the solve.
   const int reserved = posix_fallocate(fd_, 0, static_cast<off_t>(sections.End()));
   if (reserved != 0) {
-    return Fail("cannot reserve " + std::to_string(sections.End()) + " bytes for " + path + ": " + Reason(reserved),
+    return Fail("cannot reserve " + std::to_string(sections.End()) + " bytes for " + path + ": " +
+                    Reason(reserved),
                 error);
   }
   // The header stays zero, and so no table, until the rest is written.
@@ -230,14 +234,18 @@ bool TableWriter::Finish(const std::array<StartFacts, 2>& facts, std::string& er
     PutNumber(header, at, facts[start].reachable, 8);
     PutNumber(header, at + 8, facts[start].won, 8);
     PutNumber(header, at + 16, static_cast<std::uint64_t>(facts[start].value.winner), 4);
-    PutNumber(header, at + 20, facts[start].value.plies < 0 ? kNoPlies : static_cast<std::uint64_t>(facts[start].value.plies), 4);
+    PutNumber(header, at + 20,
+              facts[start].value.plies < 0 ? kNoPlies
+                                           : static_cast<std::uint64_t>(facts[start].value.plies),
+              4);
   }
   std::uint64_t checksum = 0;
   if (!ChecksumOf(fd_, header, reachAt_ + reachSize_, checksum)) {
     return Fail("cannot read back " + partial_ + ": " + Reason(), error);
   }
   PutNumber(header, kChecksumAt, checksum, 8);
-  if (!WriteAt(fd_, 0, header.data(), header.size())) return Fail("cannot write " + partial_ + ": " + Reason(), error);
+  if (!WriteAt(fd_, 0, header.data(), header.size()))
+    return Fail("cannot write " + partial_ + ": " + Reason(), error);
   // The data is on the disk before its name is, and the name before done.
   if (fsync(fd_) != 0) return Fail("cannot write " + partial_ + ": " + Reason(), error);
   // What took the name while the solve ran is not replaced either.
@@ -271,7 +279,7 @@ std::unique_ptr<Table> OpenTable(const std::string& path, std::string& error) {
     error = path + ": " + why;
     return nullptr;
   };
-  struct stat status {};
+  struct stat status = {};
   if (fstat(fd, &status) != 0) return refuse(Reason());
   if (!S_ISREG(status.st_mode)) return refuse("not a regular file, and so no table");
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -285,8 +293,9 @@ std::unique_ptr<Table> OpenTable(const std::string& path, std::string& error) {
   if (got < kHeaderUsed) return refuse("truncated: the header is incomplete");
   const std::uint64_t version = GetNumber(header, kVersionAt, 4);
   if (version != kTableVersion) {
-    return refuse("table format version " + std::to_string(version) + ", but this program reads version " +
-                  std::to_string(kTableVersion) + "; make a new table with kavelin-solve --table FILE");
+    return refuse("table format version " + std::to_string(version) +
+                  ", but this program reads version " + std::to_string(kTableVersion) +
+                  "; make a new table with kavelin-solve --table FILE");
   }
   const std::uint64_t columns = GetNumber(header, kColumnsAt, 4);
   const std::uint64_t flags = GetNumber(header, kFlagsAt, 4);
@@ -297,12 +306,15 @@ std::unique_ptr<Table> OpenTable(const std::string& path, std::string& error) {
   auto table = std::make_unique<Table>(played);
   const bool withPlies = flags == kFlagPlies;
   const Sections sections = SectionsOf(table->GetLayout(), withPlies);
-  if (GetNumber(header, kValuesAt, 8) != kHeaderSize || GetNumber(header, kValuesSizeAt, 8) != sections.valuesSize ||
-      GetNumber(header, kReachAt, 8) != sections.reachAt || GetNumber(header, kReachSizeAt, 8) != sections.reachSize) {
+  if (GetNumber(header, kValuesAt, 8) != kHeaderSize ||
+      GetNumber(header, kValuesSizeAt, 8) != sections.valuesSize ||
+      GetNumber(header, kReachAt, 8) != sections.reachAt ||
+      GetNumber(header, kReachSizeAt, 8) != sections.reachSize) {
     return refuse("not a Kavelin solution table (its header is damaged)");
   }
   if (fileSize < sections.End()) {
-    return refuse("truncated: " + std::to_string(fileSize) + " of " + std::to_string(sections.End()) + " bytes");
+    return refuse("truncated: " + std::to_string(fileSize) + " of " +
+                  std::to_string(sections.End()) + " bytes");
   }
   if (fileSize > sections.End()) return refuse("not a Kavelin solution table (longer than one)");
   std::uint64_t checksum = 0;
@@ -310,7 +322,8 @@ std::unique_ptr<Table> OpenTable(const std::string& path, std::string& error) {
     return refuse(errno == 0 ? "shorter than its " + std::to_string(fileSize) + " bytes while read"
                              : "cannot read: " + Reason());
   }
-  if (checksum != GetNumber(header, kChecksumAt, 8)) return refuse("damaged: its checksum does not match its contents");
+  if (checksum != GetNumber(header, kChecksumAt, 8))
+    return refuse("damaged: its checksum does not match its contents");
   for (std::size_t start = 0; start < table->facts.size(); ++start) {
     const std::size_t at = kFactsAt + start * kFactsSize;
     StartFacts& facts = table->facts[start];
@@ -349,7 +362,8 @@ bool ReadWhole(Table& table, std::string& error) {
     read = read && ReadAt(fd, kHeaderSize, table.wins.data(), sections.valuesSize);
   }
   if (!read) {
-    error = errno == 0 ? "the table file became shorter while read" : "cannot read the table: " + Reason();
+    error = errno == 0 ? "the table file became shorter while read"
+                       : "cannot read the table: " + Reason();
     return false;
   }
   table.ReadFrom(nullptr, 0, 0);

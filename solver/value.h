@@ -31,8 +31,8 @@ static_assert(Plies(KeyBefore(KeyBefore(kLostNow))) == 2);
 
 // The winner of a position and, where known, the plies to the end.
 struct Value {
-  int winner = 0;   // kHuman or kComputer
-  int plies = -1;   // -1: only the winner is known
+  int winner = 0;  // kHuman or kComputer
+  int plies = -1;  // -1: only the winner is known
   bool operator==(const Value&) const = default;
 };
 

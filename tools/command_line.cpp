@@ -20,11 +20,12 @@ constexpr int kFirstOwn = 257;
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char** argv, std::string_view tool, std::string_view usage,
-                            const std::vector<ToolOption>& options, const TakeOption& take, std::string& error) {
+                            const std::vector<ToolOption>& options, const TakeOption& take,
+                            std::string& error) {
   std::vector<option> table;
   for (std::size_t i = 0; i < options.size(); ++i) {
-    table.push_back({options[i].name, options[i].takesValue ? required_argument : no_argument, nullptr,
-                     kFirstOwn + static_cast<int>(i)});
+    table.push_back({options[i].name, options[i].takesValue ? required_argument : no_argument,
+                     nullptr, kFirstOwn + static_cast<int>(i)});
   }
   table.push_back({"help", no_argument, nullptr, kHelp});
   table.push_back({"version", no_argument, nullptr, kVersion});
@@ -45,8 +46,9 @@ CommandLine ReadCommandLine(int argc, char** argv, std::string_view tool, std::s
       return CommandLine::kVersionShown;
     }
     if (code == ':') {
-      const std::string name = optopt >= kFirstOwn ? std::string("--") + options[optopt - kFirstOwn].name
-                                                   : std::string(argv[optind - 1]);
+      const std::string name = optopt >= kFirstOwn
+                                   ? std::string("--") + options[optopt - kFirstOwn].name
+                                   : std::string(argv[optind - 1]);
       error = name + ": missing value";
       return CommandLine::kRefused;
     }
@@ -64,7 +66,8 @@ CommandLine ReadCommandLine(int argc, char** argv, std::string_view tool, std::s
       return CommandLine::kRefused;
     }
     const ToolOption& given = options[code - kFirstOwn];
-    if (auto complaint = take(given.name, optarg != nullptr ? std::string_view(optarg) : std::string_view())) {
+    if (auto complaint =
+            take(given.name, optarg != nullptr ? std::string_view(optarg) : std::string_view())) {
       error = *complaint;
       return CommandLine::kRefused;
     }
@@ -90,7 +93,8 @@ bool ParseWhole(std::string_view text, std::uint64_t& value) {
 }
 
 std::string Expected(std::string_view option, std::string_view expected, std::string_view value) {
-  return std::string(option) + ": expected " + std::string(expected) + ", got '" + std::string(value) + "'";
+  return std::string(option) + ": expected " + std::string(expected) + ", got '" +
+         std::string(value) + "'";
 }
 
 }  // namespace kavelin

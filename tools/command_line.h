@@ -24,7 +24,8 @@ struct ToolOption {
 // Takes one option given, its name without the dashes and its value (empty
 // for one that takes none); returns the one-line complaint when the value
 // will not do.
-using TakeOption = std::function<std::optional<std::string>(std::string_view name, std::string_view value)>;
+using TakeOption =
+    std::function<std::optional<std::string>(std::string_view name, std::string_view value)>;
 
 enum class CommandLine {
   kRun,
@@ -38,7 +39,8 @@ enum class CommandLine {
 // taken in order; the first bad one, or any word that is no option, stops
 // the reading with its complaint.
 CommandLine ReadCommandLine(int argc, char** argv, std::string_view tool, std::string_view usage,
-                            const std::vector<ToolOption>& options, const TakeOption& take, std::string& error);
+                            const std::vector<ToolOption>& options, const TakeOption& take,
+                            std::string& error);
 
 // A whole number of decimal digits that fits in 64 bits.
 bool ParseWhole(std::string_view text, std::uint64_t& value);

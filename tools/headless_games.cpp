@@ -44,12 +44,11 @@ std::optional<int> Winner(const solver::Table& table, const GameState& state, in
 
 }  // namespace
 
-Square ChooseHumanClick(const GameCore& core, HumanStyle style, RandomSource& random, const solver::Table* table) {
+Square ChooseHumanClick(const GameCore& core, HumanStyle style, RandomSource& random,
+                        const solver::Table* table) {
   switch (style) {
-    case HumanStyle::kRandom:
-      return RandomHumanClick(core, random);
-    case HumanStyle::kLevel2:
-      return Level2HumanClick(core, random);
+    case HumanStyle::kRandom: return RandomHumanClick(core, random);
+    case HumanStyle::kLevel2: return Level2HumanClick(core, random);
     case HumanStyle::kPerfect:
       return table == nullptr ? Square{} : solver::PerfectMove(*table, core.State(), kHuman);
   }
@@ -83,7 +82,8 @@ void StartGame(GameCore& core, const solver::PlayedColumns& played) {
 
 }  // namespace
 
-bool PlayOneGame(GameCore& core, HumanStyle style, RandomSource& random, const solver::Table* table) {
+bool PlayOneGame(GameCore& core, HumanStyle style, RandomSource& random,
+                 const solver::Table* table) {
   StartGame(core, table == nullptr ? solver::kWholeGame : table->GetLayout().Played());
   for (int clicks = 0; core.State().GameOn == 1; ++clicks) {
     if (clicks > 2 * kPieces * kMaxSteps || core.State().YourTurn == 0) return false;

@@ -28,14 +28,16 @@ Square ChooseHumanClick(const GameCore& core, HumanStyle style, RandomSource& ra
 // more clicks than the pieces have squares to advance, which cannot happen
 // in a sound game. With the table of a smaller game, the game starts with
 // the columns out of play finished.
-bool PlayOneGame(GameCore& core, HumanStyle style, RandomSource& random, const solver::Table* table = nullptr);
+bool PlayOneGame(GameCore& core, HumanStyle style, RandomSource& random,
+                 const solver::Table* table = nullptr);
 
 // Plays the computer's seat with another player and counts the moves that
 // give away a won position: won for the computer before, won for the human
 // after.
 class GiveawayCounter final : public ComputerPlayer {
  public:
-  GiveawayCounter(ComputerPlayer& player, const solver::Table& table) : player_(player), table_(table) {}
+  GiveawayCounter(ComputerPlayer& player, const solver::Table& table)
+      : player_(player), table_(table) {}
   void ChooseComMove(GameCore& core) override;
   long Giveaways() const { return giveaways_; }
 

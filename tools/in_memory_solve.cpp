@@ -19,11 +19,14 @@ std::uint64_t InMemorySolveBytes(const solver::Layout& layout) {
   return layout.TotalCells() + 3 * layout.TotalBitBytes();
 }
 
-void SayInMemorySolve(std::string_view tool, const solver::Layout& layout, std::string_view instead) {
+void SayInMemorySolve(std::string_view tool, const solver::Layout& layout,
+                      std::string_view instead) {
   const double gib = static_cast<double>(InMemorySolveBytes(layout)) / kGiB;
   if (gib < 1.0) return;
-  std::fprintf(stderr, "%s: solving the game in memory first, which takes about %.1f GiB; to need less, give %s\n",
-               std::string(tool).c_str(), gib, std::string(instead).c_str());
+  std::fprintf(
+      stderr,
+      "%s: solving the game in memory first, which takes about %.1f GiB; to need less, give %s\n",
+      std::string(tool).c_str(), gib, std::string(instead).c_str());
 }
 
 }  // namespace kavelin

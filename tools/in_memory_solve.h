@@ -17,6 +17,7 @@ std::uint64_t InMemorySolveBytes(const solver::Layout& layout);
 
 // Says on standard error, led by `tool`, how much memory the solve will take
 // and what to give instead (`instead`), when it is a gibibyte or more.
-void SayInMemorySolve(std::string_view tool, const solver::Layout& layout, std::string_view instead);
+void SayInMemorySolve(std::string_view tool, const solver::Layout& layout,
+                      std::string_view instead);
 
 }  // namespace kavelin

@@ -24,9 +24,9 @@
 #include "solver/table_file.h"
 #include "tools/board_text.h"
 #include "tools/command_line.h"
-#include "tools/progress.h"
 #include "tools/headless_games.h"
 #include "tools/in_memory_solve.h"
+#include "tools/progress.h"
 
 namespace kavelin {
 namespace {
@@ -71,7 +71,8 @@ struct Totals {
 
 // Takes one option of the command line; on a bad value returns the
 // one-line complaint to print.
-std::optional<std::string> TakeOneOption(std::string_view name, std::string_view value, Options& options) {
+std::optional<std::string> TakeOneOption(std::string_view name, std::string_view value,
+                                         Options& options) {
   const std::string option = "--" + std::string(name);
   const auto bad = [&](std::string_view expected) { return Expected(option, expected, value); };
   std::uint64_t number = 0;
@@ -91,8 +92,11 @@ std::optional<std::string> TakeOneOption(std::string_view name, std::string_view
     if (value != "human" && value != "computer") return bad("human or computer");
     options.humanFirst = value == "human";
   } else if (name == "human") {
-    if (value != "random" && value != "level2" && value != "perfect") return bad("random, level2 or perfect");
-    options.human = value == "random" ? HumanStyle::kRandom : value == "level2" ? HumanStyle::kLevel2 : HumanStyle::kPerfect;
+    if (value != "random" && value != "level2" && value != "perfect")
+      return bad("random, level2 or perfect");
+    options.human = value == "random"   ? HumanStyle::kRandom
+                    : value == "level2" ? HumanStyle::kLevel2
+                                        : HumanStyle::kPerfect;
   } else if (name == "computer") {
     if (value != "level" && value != "perfect") return bad("level or perfect");
     options.perfectComputer = value == "perfect";
@@ -162,7 +166,6 @@ class SelfPlayView final : public BoardView {
     if (print_) std::printf("      human passes\n");
   }
 
-
  private:
   void PrintBoardIfMoved() {
     if (!print_ || !pendingBoard_ || core_ == nullptr) return;
@@ -181,7 +184,9 @@ class SelfPlayView final : public BoardView {
 
 void PrintSummary(const Totals& totals, std::int64_t choicePasses, double seconds) {
   const std::string giveaways =
-      totals.computerGiveaways < 0 ? "" : "\"computer_giveaways\": " + std::to_string(totals.computerGiveaways) + ", ";
+      totals.computerGiveaways < 0
+          ? ""
+          : "\"computer_giveaways\": " + std::to_string(totals.computerGiveaways) + ", ";
   std::printf(
       "{\"games\": %ld, \"computer_wins\": %ld, \"human_wins\": %ld, \"plies\": %ld, "
       "\"human_moves\": %ld, \"computer_moves\": %ld, \"human_passes\": %ld, "
@@ -198,7 +203,8 @@ std::unique_ptr<solver::Table> TableFor(const Options& options, std::string& err
   if (!options.table.empty()) return solver::OpenTable(options.table, error);
   if (options.human != HumanStyle::kPerfect && !options.perfectComputer) return nullptr;
   auto table = std::make_unique<solver::Table>(solver::kWholeGame);
-  SayInMemorySolve(kTool, table->GetLayout(), "--table FILE, a table made once with kavelin-solve --table FILE");
+  SayInMemorySolve(kTool, table->GetLayout(),
+                   "--table FILE, a table made once with kavelin-solve --table FILE");
   Progress progress(kTool, false);
   solver::SolveOptions solve;
   solve.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -242,7 +248,8 @@ int Run(const Options& options) {
     view.ExpectReset();
     const bool ended = PlayOneGame(core, options.human, *random, table.get());
     if (table && table->ReadFailed()) {
-      std::fprintf(stderr, "kavelin-selfplay: %s: the table became unreadable while read\n", options.table.c_str());
+      std::fprintf(stderr, "kavelin-selfplay: %s: the table became unreadable while read\n",
+                   options.table.c_str());
       return 1;
     }
     if (!ended) {
@@ -269,13 +276,15 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   kavelin::Options options;
-  const std::vector<kavelin::ToolOption> known = {{"games", true}, {"level", true}, {"first", true},
-                                                  {"human", true}, {"computer", true}, {"table", true},
-                                                  {"seed", true},  {"json", false},   {"moves", false}};
+  const std::vector<kavelin::ToolOption> known = {
+      {"games", true}, {"level", true}, {"first", true}, {"human", true}, {"computer", true},
+      {"table", true}, {"seed", true},  {"json", false}, {"moves", false}};
   std::string error;
   const kavelin::CommandLine read = kavelin::ReadCommandLine(
       argc, argv, kavelin::kTool, kavelin::kUsage, known,
-      [&](std::string_view name, std::string_view value) { return kavelin::TakeOneOption(name, value, options); },
+      [&](std::string_view name, std::string_view value) {
+        return kavelin::TakeOneOption(name, value, options);
+      },
       error);
   if (read == kavelin::CommandLine::kRefused) {
     std::fprintf(stderr, "kavelin-selfplay: %s\n", error.c_str());

@@ -29,9 +29,9 @@
 #include "solver/solve.h"
 #include "solver/table_file.h"
 #include "tools/command_line.h"
-#include "tools/progress.h"
 #include "tools/headless_games.h"
 #include "tools/in_memory_solve.h"
+#include "tools/progress.h"
 
 namespace kavelin {
 namespace {
@@ -87,7 +87,7 @@ extern "C" void RemovePartialAndExit(int signal) {
 }
 
 // Every signal whose default is to end the process, short of SIGKILL.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGUSR1,
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGUSR1,
                                   SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
 sigset_t EndingSignals() {
@@ -99,17 +99,17 @@ sigset_t EndingSignals() {
 
 // Opens the table file with the ending signals held back, so that from its
 // creation on any of them that would end the process removes it first.
-bool OpenRemovedOnSignal(solver::TableWriter& writer, const Options& options, const solver::Layout& layout,
-                         std::string& error) {
+bool OpenRemovedOnSignal(solver::TableWriter& writer, const Options& options,
+                         const solver::Layout& layout, std::string& error) {
   const sigset_t ending = EndingSignals();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &ending, &before);
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = RemovePartialAndExit;
   action.sa_mask = ending;
   for (int signal : kEndingSignals) {
     // One ignored from the start, as nohup ignores SIGHUP, stays ignored.
-    struct sigaction inherited {};
+    struct sigaction inherited = {};
     sigaction(signal, nullptr, &inherited);
     if (inherited.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
   }
@@ -119,14 +119,17 @@ bool OpenRemovedOnSignal(solver::TableWriter& writer, const Options& options, co
   return opened;
 }
 
-std::optional<std::string> TakeOneOption(std::string_view name, std::string_view value, Options& options,
-                                      bool& gamesGiven) {
+std::optional<std::string> TakeOneOption(std::string_view name, std::string_view value,
+                                         Options& options, bool& gamesGiven) {
   const std::string option = "--" + std::string(name);
   std::uint64_t number = 0;
   if (name == "json" || name == "no-plies" || name == "rate") {
-    (name == "json" ? options.json : name == "rate" ? options.rate : options.plies) = name != "no-plies";
+    (name == "json"   ? options.json
+     : name == "rate" ? options.rate
+                      : options.plies) = name != "no-plies";
   } else if (name == "threads") {
-    if (!ParseWhole(value, number) || number < 1 || number > 256) return Expected(option, "1 to 256 threads", value);
+    if (!ParseWhole(value, number) || number < 1 || number > 256)
+      return Expected(option, "1 to 256 threads", value);
     options.threads = static_cast<int>(number);
   } else if (name == "table" || name == "load") {
     if (value.empty()) return Expected(option, "a file name", value);
@@ -152,16 +155,18 @@ std::optional<std::string> TakeOneOption(std::string_view name, std::string_view
 
 CommandLine ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   bool gamesGiven = false;
-  const std::vector<ToolOption> known = {{"threads", true}, {"no-plies", false}, {"json", false},
-                                         {"table", true},   {"load", true},      {"position", true},
-                                         {"rate", false},   {"games", true},     {"seed", true},
-                                         {"columns", true}};
+  const std::vector<ToolOption> known = {
+      {"threads", true},  {"no-plies", false}, {"json", false}, {"table", true}, {"load", true},
+      {"position", true}, {"rate", false},     {"games", true}, {"seed", true},  {"columns", true}};
   const CommandLine read = ReadCommandLine(
       argc, argv, kTool, kUsage, known,
-      [&](std::string_view name, std::string_view value) { return TakeOneOption(name, value, options, gamesGiven); },
+      [&](std::string_view name, std::string_view value) {
+        return TakeOneOption(name, value, options, gamesGiven);
+      },
       error);
   if (read != CommandLine::kRun) return read;
-  if (!options.table.empty() && !options.load.empty()) error = "--table and --load: a table is either made or read";
+  if (!options.table.empty() && !options.load.empty())
+    error = "--table and --load: a table is either made or read";
   else if (!options.load.empty() && (options.columnsGiven || !options.plies)) {
     error = "--load: the table says which game it holds and whether it has plies";
   } else if (options.position && options.rate) {
@@ -178,7 +183,8 @@ bool ParsePosition(std::string_view text, GameState& state, int& side) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t slash = text.find('/', start);
-    parts.push_back(text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    parts.push_back(text.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
@@ -208,13 +214,14 @@ std::string ValueJson(const solver::Value& value) {
 }
 
 void PrintPosition(const solver::PositionReport& report, int side) {
-  std::string json = std::string("{\"to_move\": \"") + SideName(side) + "\", " + ValueJson(report.value) +
-                     ", \"over\": " + (report.over ? "true" : "false") +
+  std::string json = std::string("{\"to_move\": \"") + SideName(side) + "\", " +
+                     ValueJson(report.value) + ", \"over\": " + (report.over ? "true" : "false") +
                      ", \"passes\": " + (report.passes ? "true" : "false") + ", \"moves\": [";
   for (std::size_t i = 0; i < report.moves.size(); ++i) {
     const solver::MoveReport& move = report.moves[i];
     json += i == 0 ? "" : ", ";
-    json += "{\"row\": " + std::to_string(move.from.row) + ", \"column\": " + std::to_string(move.from.column) +
+    json += "{\"row\": " + std::to_string(move.from.row) +
+            ", \"column\": " + std::to_string(move.from.column) +
             ", \"cell\": " + std::to_string(CellCode(move.from.row, move.from.column)) +
             ", \"to_row\": " + std::to_string(move.to);
     if (side == kComputer) json += std::string(", \"level2\": ") + (move.level2 ? "true" : "false");
@@ -247,15 +254,17 @@ Giveaways PlayAgainstPerfect(const solver::Table& table, const Options& options)
       GameCore core(view, counter);
       core.SetLevel(level);
       core.SetYouFirst(first == 0);
-      for (long game = 0; game < options.games; ++game) PlayOneGame(core, HumanStyle::kPerfect, random, &table);
-      result.perGame[level - 1][first] = static_cast<double>(counter.Giveaways()) / static_cast<double>(options.games);
+      for (long game = 0; game < options.games; ++game)
+        PlayOneGame(core, HumanStyle::kPerfect, random, &table);
+      result.perGame[level - 1][first] =
+          static_cast<double>(counter.Giveaways()) / static_cast<double>(options.games);
     }
   }
   return result;
 }
 
-void PrintSummary(const solver::Table& table, const Options& options, const solver::LevelRates* rates,
-                  const Giveaways* giveaways, double seconds) {
+void PrintSummary(const solver::Table& table, const Options& options,
+                  const solver::LevelRates* rates, const Giveaways* giveaways, double seconds) {
   const char* starts[2] = {"human_first", "computer_first"};
   if (options.json) {
     // Every board, with either side to move.
@@ -265,19 +274,23 @@ void PrintSummary(const solver::Table& table, const Options& options, const solv
                        ", \"plies\": " + (table.facts[0].value.plies >= 0 ? "true" : "false");
     for (int start = 0; start < 2; ++start) {
       const solver::StartFacts& facts = table.facts[start];
-      json += std::string(", \"") + starts[start] + "\": {\"reachable\": " + std::to_string(facts.reachable) +
-              ", \"won_for_side_to_move\": " + std::to_string(facts.won) + ", " + ValueJson(facts.value) + "}";
+      json += std::string(", \"") + starts[start] +
+              "\": {\"reachable\": " + std::to_string(facts.reachable) +
+              ", \"won_for_side_to_move\": " + std::to_string(facts.won) + ", " +
+              ValueJson(facts.value) + "}";
     }
     if (rates != nullptr) {
       char figures[512];
-      std::snprintf(figures, sizeof figures,
-                    ", \"rate\": {\"positions\": %llu, \"level1_keeps\": %.6f, \"level2_keeps\": %.6f, "
-                    "\"level2_never_keeps\": %llu, \"games\": %ld, \"giveaways_per_game\": {\"level1\": "
-                    "{\"human_first\": %.4f, \"computer_first\": %.4f}, \"level2\": {\"human_first\": %.4f, "
-                    "\"computer_first\": %.4f}}}",
-                    static_cast<unsigned long long>(rates->positions), rates->level1Keeps, rates->level2Keeps,
-                    static_cast<unsigned long long>(rates->level2Never), options.games, giveaways->perGame[0][0],
-                    giveaways->perGame[0][1], giveaways->perGame[1][0], giveaways->perGame[1][1]);
+      std::snprintf(
+          figures, sizeof figures,
+          ", \"rate\": {\"positions\": %llu, \"level1_keeps\": %.6f, \"level2_keeps\": %.6f, "
+          "\"level2_never_keeps\": %llu, \"games\": %ld, \"giveaways_per_game\": {\"level1\": "
+          "{\"human_first\": %.4f, \"computer_first\": %.4f}, \"level2\": {\"human_first\": %.4f, "
+          "\"computer_first\": %.4f}}}",
+          static_cast<unsigned long long>(rates->positions), rates->level1Keeps, rates->level2Keeps,
+          static_cast<unsigned long long>(rates->level2Never), options.games,
+          giveaways->perGame[0][0], giveaways->perGame[0][1], giveaways->perGame[1][0],
+          giveaways->perGame[1][1]);
       json += figures;
     }
     std::printf("%s, \"seconds\": %.3f, \"peak_rss_bytes\": %llu}\n", json.c_str(), seconds,
@@ -286,23 +299,27 @@ void PrintSummary(const solver::Table& table, const Options& options, const solv
   }
   for (int start = 0; start < 2; ++start) {
     const solver::StartFacts& facts = table.facts[start];
-    std::printf("%s first: the %s wins", start == 0 ? "human" : "computer", SideName(facts.value.winner));
+    std::printf("%s first: the %s wins", start == 0 ? "human" : "computer",
+                SideName(facts.value.winner));
     if (facts.value.plies >= 0) std::printf(" in %d plies", facts.value.plies);
     std::printf("; %llu positions reachable, %llu of them won for the side to move\n",
-                static_cast<unsigned long long>(facts.reachable), static_cast<unsigned long long>(facts.won));
+                static_cast<unsigned long long>(facts.reachable),
+                static_cast<unsigned long long>(facts.won));
   }
   if (rates != nullptr) {
     std::printf("over %llu reachable positions won for the computer to move:\n",
                 static_cast<unsigned long long>(rates->positions));
-    std::printf("  level 1 keeps the win %.2f%% of the time, level 2 %.2f%%\n", 100 * rates->level1Keeps,
-                100 * rates->level2Keeps);
-    std::printf("  level 2's best-scored pieces hold no winning move in %llu of them (%.2f%%)\n",
-                static_cast<unsigned long long>(rates->level2Never),
-                100.0 * static_cast<double>(rates->level2Never) / static_cast<double>(rates->positions));
+    std::printf("  level 1 keeps the win %.2f%% of the time, level 2 %.2f%%\n",
+                100 * rates->level1Keeps, 100 * rates->level2Keeps);
+    std::printf(
+        "  level 2's best-scored pieces hold no winning move in %llu of them (%.2f%%)\n",
+        static_cast<unsigned long long>(rates->level2Never),
+        100.0 * static_cast<double>(rates->level2Never) / static_cast<double>(rates->positions));
     for (int level = 1; level <= 2; ++level) {
-      std::printf("  level %d against a perfect human, %ld games from each start: %.3f (human first), %.3f "
-                  "(computer first) won positions given away a game\n",
-                  level, options.games, giveaways->perGame[level - 1][0], giveaways->perGame[level - 1][1]);
+      std::printf(
+          "  level %d against a perfect human, %ld games from each start: %.3f (human first), %.3f "
+          "(computer first) won positions given away a game\n",
+          level, options.games, giveaways->perGame[level - 1][0], giveaways->perGame[level - 1][1]);
     }
   }
   std::printf("done in %.1f s, peak memory %.2f GiB\n", seconds,
@@ -319,8 +336,11 @@ int Run(const Options& options) {
   GameState state;
   int side = 0;
   if (options.position && !ParsePosition(*options.position, state, side)) {
-    return Fail(Expected("--position", "nine counters 0..6 for the human, '/', nine for the computer, '/' and "
-                         "human or computer", *options.position), 2);
+    return Fail(Expected("--position",
+                         "nine counters 0..6 for the human, '/', nine for the computer, '/' and "
+                         "human or computer",
+                         *options.position),
+                2);
   }
   Progress progress(kTool, false);
   std::unique_ptr<solver::Table> table;
@@ -332,13 +352,17 @@ int Run(const Options& options) {
     table = std::make_unique<solver::Table>(solver::LeftColumns(options.columns));
   }
   if (options.position && !solver::BoardOf(table->GetLayout(), state)) {
-    return Fail("--position: no such position: two pieces on one square, or a side's pieces out of order" +
-                    std::string(table->GetLayout().ColumnCount() < kColumns ? ", or a column out of play not finished" : ""),
-                2);
+    return Fail(
+        "--position: no such position: two pieces on one square, or a side's pieces out of order" +
+            std::string(table->GetLayout().ColumnCount() < kColumns
+                            ? ", or a column out of play not finished"
+                            : ""),
+        2);
   }
   if (options.load.empty()) {
     solver::TableWriter writer;
-    if (!options.table.empty() && !OpenRemovedOnSignal(writer, options, table->GetLayout(), error)) {
+    if (!options.table.empty() &&
+        !OpenRemovedOnSignal(writer, options, table->GetLayout(), error)) {
       return Fail(error, 2);
     }
     solver::SolveOptions solve;
@@ -346,7 +370,9 @@ int Run(const Options& options) {
     solve.plies = options.plies;
     solve.keepKeys = options.plies && (options.position || options.rate);
     solve.keepReach = options.position || options.rate;
-    if (solve.keepKeys) SayInMemorySolve(kTool, table->GetLayout(), "--load FILE, from a table made once with --table FILE");
+    if (solve.keepKeys)
+      SayInMemorySolve(kTool, table->GetLayout(),
+                       "--load FILE, from a table made once with --table FILE");
     solve.sink = options.table.empty() ? nullptr : &writer;
     solve.progress = [&](std::string_view phase, std::uint64_t done, std::uint64_t total) {
       progress.Update(phase, done, total);
@@ -360,12 +386,14 @@ int Run(const Options& options) {
   if (options.position) {
     const std::optional<solver::Board> board = solver::BoardOf(table->GetLayout(), state);
     const std::optional<bool> reachable = table->Reachable(*board, side);
-    if (table->ReadFailed()) return Fail(options.load + ": the table became unreadable while read", 1);
+    if (table->ReadFailed())
+      return Fail(options.load + ": the table became unreadable while read", 1);
     if (reachable != true) {
       return Fail("--position: no game from either start reaches this position", 2);
     }
     const std::optional<solver::PositionReport> report = solver::Report(*table, state, side);
-    if (table->ReadFailed()) return Fail(options.load + ": the table became unreadable while read", 1);
+    if (table->ReadFailed())
+      return Fail(options.load + ": the table became unreadable while read", 1);
     if (!report) return Fail("--position: the table holds no value for this position", 1);
     PrintPosition(*report, side);
     return 0;
@@ -374,12 +402,14 @@ int Run(const Options& options) {
   Giveaways giveaways;
   if (options.rate) {
     if (!solver::ReadWhole(*table, error)) return Fail(error, 1);
-    rates = solver::RateLevels(*table, options.threads, [&](std::string_view phase, std::uint64_t done,
-                                                            std::uint64_t total) { progress.Update(phase, done, total); });
+    rates = solver::RateLevels(*table, options.threads,
+                               [&](std::string_view phase, std::uint64_t done,
+                                   std::uint64_t total) { progress.Update(phase, done, total); });
     progress.Done();
     giveaways = PlayAgainstPerfect(*table, options);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   PrintSummary(*table, options, rates ? &*rates : nullptr, &giveaways, seconds);
   return 0;
 }

@@ -49,7 +49,8 @@ void SetPosition(TForm1& form, const int human[9], const int computer[9]) {
     position.HumanSteps[k] = StartRow(kHuman, order) - human[k - 1];
     position.ComSteps[k] = computer[k - 1] - StartRow(kComputer, order);
   }
-  if (!form.Game().StartFrom(position, kHuman)) std::fprintf(stderr, "kavelin-screenshot: a scene's position cannot stand\n");
+  if (!form.Game().StartFrom(position, kHuman))
+    std::fprintf(stderr, "kavelin-screenshot: a scene's position cannot stand\n");
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       for (int side : {kHuman, kComputer}) {
@@ -72,8 +73,8 @@ void Settle() {
 
 bool Save(const QString& path, const QRect& area) {
   Settle();
-  const QPixmap shot = QApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                  area.height());
+  const QPixmap shot =
+      QApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
   if (shot.save(path, "PNG")) return true;
   std::fprintf(stderr, "kavelin-screenshot: cannot write %s\n", qPrintable(path));
   return false;
@@ -127,13 +128,12 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   ok &= kavelin::Scene(dir + "start.png", {}, [](TForm1&, TAboutBox&) {});
-  ok &= kavelin::Scene(dir + "your-turn.png", {12, 3, 21},
-                       [&](TForm1& form, TAboutBox&) {
-                         form.NLevel2->trigger();
-                         click(form, 7, 2);
-                         click(form, 7, 1);
-                         click(form, 6, 1);
-                       });
+  ok &= kavelin::Scene(dir + "your-turn.png", {12, 3, 21}, [&](TForm1& form, TAboutBox&) {
+    form.NLevel2->trigger();
+    click(form, 7, 2);
+    click(form, 7, 1);
+    click(form, 6, 1);
+  });
   ok &= kavelin::Scene(dir + "pass.png", {7, 1}, [&](TForm1& form, TAboutBox&) {
     form.btnStartClick();
     kavelin::SetPosition(form, passHuman, passComputer);

@@ -32,7 +32,9 @@ class AccessibleSquare final : public QAccessibleInterface, public QAccessibleAc
   bool isValid() const override { return board_ != nullptr; }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return board_->window()->windowHandle(); }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(board_); }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(board_);
+  }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -59,7 +61,8 @@ class AccessibleSquare final : public QAccessibleInterface, public QAccessibleAc
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
   }
 
   QStringList actionNames() const override { return {pressAction()}; }
@@ -91,7 +94,8 @@ class AccessibleBoard final : public QAccessibleWidget {
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= kCells) return nullptr;
     QAccessible::Id& id = squares_[static_cast<std::size_t>(index)];
-    if (id == 0) id = QAccessible::registerAccessibleInterface(new AccessibleSquare(Board(), index));
+    if (id == 0)
+      id = QAccessible::registerAccessibleInterface(new AccessibleSquare(Board(), index));
     return QAccessible::accessibleInterface(id);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {

@@ -134,13 +134,16 @@ void BoardCursor::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.scale(1 / ratio, 1 / ratio);
   QRect frame(QPoint(left + inset, top + inset), QPoint(right - 1 - inset, bottom - 1 - inset));
-  for (const auto& [width, colour] : {std::pair{ring, Qt::black}, std::pair{white, Qt::white},
-                                      std::pair{ring, Qt::black}}) {
+  for (const auto& [width, colour] :
+       {std::pair{ring, Qt::black}, std::pair{white, Qt::white}, std::pair{ring, Qt::black}}) {
     const QRect inner = frame.adjusted(width, width, -width, -width);
     painter.fillRect(QRect(frame.topLeft(), QPoint(frame.right(), inner.top() - 1)), colour);
     painter.fillRect(QRect(QPoint(frame.left(), inner.bottom() + 1), frame.bottomRight()), colour);
-    painter.fillRect(QRect(QPoint(frame.left(), inner.top()), QPoint(inner.left() - 1, inner.bottom())), colour);
-    painter.fillRect(QRect(QPoint(inner.right() + 1, inner.top()), QPoint(frame.right(), inner.bottom())), colour);
+    painter.fillRect(
+        QRect(QPoint(frame.left(), inner.top()), QPoint(inner.left() - 1, inner.bottom())), colour);
+    painter.fillRect(
+        QRect(QPoint(inner.right() + 1, inner.top()), QPoint(frame.right(), inner.bottom())),
+        colour);
     frame = inner;
   }
 }

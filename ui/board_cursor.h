@@ -58,7 +58,7 @@ class BoardCursor : public QWidget {
 
   std::function<int(int, int)> occupant_;
   ScreenReaderNotice* notice_ = nullptr;
-  Square cursor_;  // row 0 until the board first takes the focus
+  Square cursor_;        // row 0 until the board first takes the focus
   int typedColumn_ = 0;  // the first digit of a square being typed
 };
 

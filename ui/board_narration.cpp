@@ -51,9 +51,7 @@ void Narration::Caption(Control control, std::string_view text) {
       if (text == texts::kComputerPasses) phrase = "コンピュータは" + std::string(text);
       break;
     case Control::lblShohai:
-    case Control::pnlLevel:
-      phrase = text;
-      break;
+    case Control::pnlLevel: phrase = text; break;
   }
   // A turn that follows a pass ends on the turn text already told.
   if (phrase.empty() || (!phrases_.empty() && phrases_.back() == phrase)) return;

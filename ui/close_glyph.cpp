@@ -28,7 +28,8 @@ constexpr std::array<const char*, 2> kSearchedNames{"window-close", "window"};
 bool ChangedAfter(const QString& later, const struct stat& earlier) {
   struct stat info = {};
   if (stat(QFile::encodeName(later).constData(), &info) != 0) return false;
-  if (info.st_mtim.tv_sec != earlier.st_mtim.tv_sec) return info.st_mtim.tv_sec > earlier.st_mtim.tv_sec;
+  if (info.st_mtim.tv_sec != earlier.st_mtim.tv_sec)
+    return info.st_mtim.tv_sec > earlier.st_mtim.tv_sec;
   return info.st_mtim.tv_nsec > earlier.st_mtim.tv_nsec;
 }
 
@@ -49,7 +50,8 @@ class IconCache {
     const std::uint32_t count = Read32(folders);
     for (std::uint32_t i = 0; i < count && ok_; ++i) {
       const char* folder = String(Read32(folders + 4 + 4 * i));
-      if (folder == nullptr || ChangedAfter(themeFolder + '/' + QString::fromUtf8(folder), cache)) return;
+      if (folder == nullptr || ChangedAfter(themeFolder + '/' + QString::fromUtf8(folder), cache))
+        return;
     }
     trusted_ = ok_;
   }
@@ -89,7 +91,8 @@ class IconCache {
       return 0;
     }
     std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = (value << 8) | data_[offset + static_cast<std::uint64_t>(i)];
+    for (int i = 0; i < bytes; ++i)
+      value = (value << 8) | data_[offset + static_cast<std::uint64_t>(i)];
     return value;
   }
   std::uint32_t Read16(std::uint64_t offset) { return Read(offset, 2); }

@@ -7,9 +7,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QStyle>
 #include <QWindow>
 
@@ -188,14 +188,16 @@ void TForm1::CreateControls() {
         picture->move(SquareInClient(row, column).topLeft());
         picture->setVisible(IsHomeRow(side, row));
         if (clickable) {
-          connect(picture, &Picture::clicked, this, [this, row, column] { img1RCClick(row, column); });
+          connect(picture, &Picture::clicked, this,
+                  [this, row, column] { img1RCClick(row, column); });
         }
         pieces_[side][row][column] = picture;
       }
     }
   }
   // Above every picture, so its frame is drawn over them.
-  board = new BoardCursor([this](int row, int column) { return ShownOccupant(row, column); }, client);
+  board =
+      new BoardCursor([this](int row, int column) { return ShownOccupant(row, column); }, client);
   board->move(kBoardCorner);
   // Enter on a square asks what a click on its human picture asks. Where
   // that moves nothing, a screen reader says so, as a sighted player would
@@ -219,7 +221,8 @@ void TForm1::CreateControls() {
   pnlShiko = NewPanel(client, "pnlShiko", QRect(304, 224, 137, 49), kYellow, GameFont(19, true),
                       kTeal, Qt::AlignHCenter, "");
 
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "閉じる(&C)", client);
+  BitBtn1 =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "閉じる(&C)", client);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setGeometry(320, 528, 137, 33);
   BitBtn1->setAutoDefault(false);
@@ -256,7 +259,8 @@ void TForm1::LoadPictures() {
   for (int side : {kHuman, kComputer}) {
     const QPixmap piece = PiecePixmap(side, ratio);
     for (int row = 1; row <= kRows; ++row) {
-      for (int column = 1; column <= kColumns; ++column) pieces_[side][row][column]->setPixmap(piece);
+      for (int column = 1; column <= kColumns; ++column)
+        pieces_[side][row][column]->setPixmap(piece);
     }
   }
 }

@@ -43,7 +43,8 @@ void Picture::mouseReleaseEvent(QMouseEvent* event) {
     event->ignore();
     return;
   }
-  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
   if (click) emit clicked();
 }

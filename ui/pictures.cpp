@@ -50,7 +50,8 @@ QPixmap PiecePixmap(int side, qreal devicePixelRatio) {
 }
 
 QPixmap ProgramIconPixmap(qreal devicePixelRatio) {
-  if (AtDesignScale(devicePixelRatio)) return Carried("icon", {art::kIconSize, art::kIconSize}, false);
+  if (AtDesignScale(devicePixelRatio))
+    return Carried("icon", {art::kIconSize, art::kIconSize}, false);
   const int size = static_cast<int>(std::lround(art::kIconSize * devicePixelRatio));
   return OnDevicePixels(art::DrawIcon(size), devicePixelRatio);
 }

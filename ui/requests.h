@@ -31,8 +31,7 @@ struct SettingItems {
 class RequestGate {
  public:
   // The marks of `items` show the Level and YouFirst of `settings`.
-  RequestGate(const GameState& settings, SettingItems items)
-      : settings_(settings), items_(items) {}
+  RequestGate(const GameState& settings, SettingItems items) : settings_(settings), items_(items) {}
 
   // Runs `action` unless a modal box is open; true when it ran. A setting's
   // item toggles its own check mark as it is triggered, so a refused request

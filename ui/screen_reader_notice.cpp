@@ -11,7 +11,8 @@ namespace {
 
 class AccessibleNotice final : public QAccessibleWidget {
  public:
-  explicit AccessibleNotice(QWidget* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+  explicit AccessibleNotice(QWidget* notice)
+      : QAccessibleWidget(notice, QAccessible::Notification) {}
 };
 
 QAccessibleInterface* NoticeAccessibility(const QString&, QObject* object) {

@@ -69,8 +69,7 @@ QIcon WindowStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
         return QIcon(new DeferredIcon(baseStyle(), icon));
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return QProxyStyle::standardIcon(icon, option, widget);
 }

@@ -82,7 +82,7 @@ int main(int, char** argv) {
   QLabel* turn = Label(client, {304, 224, 137, 49}, 19, "");
   turn->setFrameStyle(QFrame::Panel | QFrame::Raised);
   auto* close = new QPushButton(window.style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                 "閉じる(&C)", client);
+                                "閉じる(&C)", client);
   close->setGeometry(320, 528, 137, 33);
   auto* start = new QPushButton("新規対局", client);
   start->setGeometry(320, 456, 137, 57);

@@ -67,7 +67,8 @@ Result Measure(int level, int clicks) {
   FrameWatcher watcher;
   qApp->installEventFilter(&watcher);
   form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "kavelin_click_bench: the window never showed\n");
+  if (!QTest::qWaitForWindowExposed(&form))
+    std::fprintf(stderr, "kavelin_click_bench: the window never showed\n");
   (level == 1 ? form.NLevel1 : form.NLevel2)->trigger();
   QTest::qWait(50);
 
@@ -99,7 +100,8 @@ Result Measure(int level, int clicks) {
       QTest::qWait(20);
       continue;
     }
-    result.milliseconds.push_back(std::chrono::duration<double, std::milli>(painted - pressed).count());
+    result.milliseconds.push_back(
+        std::chrono::duration<double, std::milli>(painted - pressed).count());
   }
   qApp->removeEventFilter(&watcher);
   return result;

@@ -67,7 +67,9 @@ struct Place {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 class XScreen {
  public:
@@ -89,8 +91,8 @@ class XScreen {
   Pixels Grab(const Place& place) const {
     Pixels pixels;
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), place.left, place.top,
-                              static_cast<unsigned>(place.width), static_cast<unsigned>(place.height),
-                              AllPlanes, ZPixmap);
+                              static_cast<unsigned>(place.width),
+                              static_cast<unsigned>(place.height), AllPlanes, ZPixmap);
     if (image == nullptr) return pixels;
     pixels.assign(image->data,
                   image->data + static_cast<std::size_t>(image->bytes_per_line) * place.height);
@@ -111,11 +113,9 @@ class XScreen {
   // stopped changing for `settle`). The time of that moment, or none.
   // `place` is where the window stands; with no `expected` it is learnt
   // from the window that maps.
-  std::optional<Clock::time_point> WaitForWindow(const Pixels* expected,
-                                                 Pixels* shown,
-                                                 Place& place,
-                                                 Clock::duration limit,
-                                                 Clock::duration settle = std::chrono::milliseconds(400)) {
+  std::optional<Clock::time_point> WaitForWindow(
+      const Pixels* expected, Pixels* shown, Place& place, Clock::duration limit,
+      Clock::duration settle = std::chrono::milliseconds(400)) {
     const Clock::time_point end = Clock::now() + limit;
     Damage damage = 0;
     bool timedOut = false;
@@ -306,8 +306,8 @@ long long CountInstructions(XScreen& screen, Program& program) {
   if (fd < 0) return -1;
   close(fd);
   screen.Drain();
-  const pid_t pid = Spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + std::string(out),
-                           program.path});
+  const pid_t pid = Spawn(
+      {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + std::string(out), program.path});
   if (pid < 0) return -1;
   const auto painted =
       screen.WaitForWindow(&program.finished, nullptr, program.place, std::chrono::seconds(180));
@@ -379,8 +379,9 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
   }
   if (options.game.empty() || options.floor.empty()) {
-    std::fprintf(stderr, "usage: kavelin_startup_bench --game PATH --floor PATH [--peer PATH] "
-                         "[--runs N] [--idle S] [--no-callgrind]\n");
+    std::fprintf(stderr,
+                 "usage: kavelin_startup_bench --game PATH --floor PATH [--peer PATH] "
+                 "[--runs N] [--idle S] [--no-callgrind]\n");
     return std::nullopt;
   }
   return options;
@@ -397,7 +398,8 @@ void PrintLine(std::string label, const std::vector<std::string>& cells) {
   std::string line = label.size() < kLabel ? label.append(kLabel - label.size(), ' ') : label + " ";
   for (std::size_t k = 0; k < cells.size(); ++k) {
     line += cells[k];
-    if (k + 1 < cells.size()) line.append(kCell > cells[k].size() ? kCell - cells[k].size() : 1, ' ');
+    if (k + 1 < cells.size())
+      line.append(kCell > cells[k].size() ? kCell - cells[k].size() : 1, ' ');
   }
   std::printf("%s\n", line.c_str());
 }
@@ -496,10 +498,12 @@ int main(int argc, char** argv) {
     return cells;
   };
   const auto paired = [&](double (*get)(const Sample&)) {
-    return against([=](const Program& other) { return Format("%.3f", PairedRatio(game, other, get)); });
+    return against(
+        [=](const Program& other) { return Format("%.3f", PairedRatio(game, other, get)); });
   };
   std::printf("\n");
-  PrintLine("kavelin's ratio, paired", against([](const Program& other) { return "to " + other.name; }));
+  PrintLine("kavelin's ratio, paired",
+            against([](const Program& other) { return "to " + other.name; }));
   PrintLine("exec to painted window", paired(time));
   PrintLine("CPU to painted window", paired(cpu));
   PrintLine("VmRSS after start-up", paired(rss));

@@ -66,7 +66,8 @@ void QuitTest::endsWithItsWindow() {
     };
     bool outlived = false;
     QTimer::singleShot(0, &form, [&] {
-      if (static_cast<Moment>(moment) != Moment::kIdle) form.Help1->popup(form.mapToGlobal(QPoint(40, 20)));
+      if (static_cast<Moment>(moment) != Moment::kIdle)
+        form.Help1->popup(form.mapToGlobal(QPoint(40, 20)));
       QTimer::singleShot(0, &form, [&] {
         close();
         if (static_cast<Moment>(moment) == Moment::kAboutTakenAtOnce) {

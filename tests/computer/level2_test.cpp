@@ -15,7 +15,6 @@
 namespace kavelin {
 namespace {
 
-
 // A game with the computer to move on the pictured board, its turn's tables
 // filled as the turn cycle fills them before the computer chooses.
 struct Level2Test : ::testing::Test {

@@ -58,7 +58,8 @@ TEST(RandomSourceTest, TheClockSourceChangesItsSequenceOnEveryReseed) {
   for (std::uint64_t& draw : firstDraws) {
     random.ReseedFromClock();
     draw = 0;
-    for (int i = 0; i < 4; ++i) draw = draw * 1000003 + static_cast<std::uint64_t>(random.RandomBelow(1 << 30));
+    for (int i = 0; i < 4; ++i)
+      draw = draw * 1000003 + static_cast<std::uint64_t>(random.RandomBelow(1 << 30));
   }
   EXPECT_NE(firstDraws[0], firstDraws[1]);
   EXPECT_NE(firstDraws[1], firstDraws[2]);

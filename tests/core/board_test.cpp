@@ -53,10 +53,10 @@ TEST_F(BoardTest, RowFollowsFromTheCounterAndTheOrder) {
     int side, k, steps, row;
   };
   const Case cases[] = {
-      {column1Finished, kHuman, 1, 6, 1},    // a human front piece on row 1
-      {column1Finished, kHuman, 3, 6, 3},    // a human back piece on row 3
-      {column1Finished, kHuman, 8, 0, 8},    // a human middle piece at home
-      {column3Crossed, kComputer, 9, 6, 7},  // a computer back piece on row 7
+      {column1Finished, kHuman, 1, 6, 1},     // a human front piece on row 1
+      {column1Finished, kHuman, 3, 6, 3},     // a human back piece on row 3
+      {column1Finished, kHuman, 8, 0, 8},     // a human middle piece at home
+      {column3Crossed, kComputer, 9, 6, 7},   // a computer back piece on row 7
       {column1Finished, kComputer, 4, 1, 4},  // a computer front piece on row 4
       {column3Crossed, kComputer, 2, 0, 2},
   };

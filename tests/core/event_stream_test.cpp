@@ -47,20 +47,21 @@ TEST_P(EventStreamTest, EveryEventKeepsTheGameSound) {
   EXPECT_GT(counts.settings, 1000);
   EXPECT_GT(counts.passBoxes, 100);
   EXPECT_GT(counts.eventsInPassBoxes, 300);
-  std::printf("[ counts ] %ld events, %ld clicks (%ld moves), %ld new games, %ld settings, "
-              "%ld pass boxes (%ld events inside), %ld won, %ld lost, %ld dropped\n",
-              counts.events, counts.clicks, counts.moves, counts.newGames, counts.settings,
-              counts.passBoxes, counts.eventsInPassBoxes, counts.wins, counts.losses,
-              counts.dropped);
+  std::printf(
+      "[ counts ] %ld events, %ld clicks (%ld moves), %ld new games, %ld settings, "
+      "%ld pass boxes (%ld events inside), %ld won, %ld lost, %ld dropped\n",
+      counts.events, counts.clicks, counts.moves, counts.newGames, counts.settings,
+      counts.passBoxes, counts.eventsInPassBoxes, counts.wins, counts.losses, counts.dropped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, EventStreamTest,
-    ::testing::Values(StreamCase{"Level1HumanFirst", 1, true, 11},
-                      StreamCase{"Level1ComputerFirst", 1, false, 12},
-                      StreamCase{"Level2HumanFirst", 2, true, 13},
-                      StreamCase{"Level2ComputerFirst", 2, false, 14}),
-    [](const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Settings, EventStreamTest,
+                         ::testing::Values(StreamCase{"Level1HumanFirst", 1, true, 11},
+                                           StreamCase{"Level1ComputerFirst", 1, false, 12},
+                                           StreamCase{"Level2HumanFirst", 2, true, 13},
+                                           StreamCase{"Level2ComputerFirst", 2, false, 14}),
+                         [](const ::testing::TestParamInfo<StreamCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace kavelin

@@ -43,21 +43,21 @@ TEST_P(LandingRowTest, FollowsTheRule) {
 // Each column holds three pieces of each side, so the cases keep that count.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LandingRowTest,
-    ::testing::Values(
-        LandingCase{"HumanOnRow2UnderComputerOnRow1", "chhhcc...", kHuman, 2, 0},
-        LandingCase{"HumanOnRow2StepsToAnEmptyRow1", ".hhhccc..", kHuman, 2, 1},
-        LandingCase{"HumanOnRow4UnderThreeComputers", "ccch.hh..", kHuman, 4, 0},
-        LandingCase{"HumanJumpsThreeToAnEmptyRow1", ".ccchhh..", kHuman, 5, 1},
-        LandingCase{"HumanJumpsThreeOntoOwnPiece", "hccch.h..", kHuman, 5, 0},
-        LandingCase{"HumanJumpOneOntoOwnPiece", "chchh...c", kHuman, 4, 0},
-        LandingCase{"HumanJumpsOneToAnEmptySquare", "c.chhh..c", kHuman, 4, 2},
-        LandingCase{"OwnPieceAheadBlocksWhateverLiesBeyond", "ccc...hhh", kHuman, 8, 0},
-        LandingCase{"ComputerJumpsTwoToAnEmptyRow9", "h.cc.chh.", kComputer, 6, 9},
-        LandingCase{"ComputerCannotJumpOffTheBoard", "...ccchhh", kComputer, 6, 0},
-        LandingCase{"ComputerOnRow8OverHumanOnRow9", "c.hh.c.ch", kComputer, 8, 0},
-        LandingCase{"ComputerOnRow9CannotMove", "hhh...ccc", kComputer, 9, 0},
-        LandingCase{"NoPieceOfThatSideThere", "ccc...hhh", kComputer, 7, 0},
-        LandingCase{"EmptySquare", "ccc...hhh", kHuman, 5, 0}),
+    ::testing::Values(LandingCase{"HumanOnRow2UnderComputerOnRow1", "chhhcc...", kHuman, 2, 0},
+                      LandingCase{"HumanOnRow2StepsToAnEmptyRow1", ".hhhccc..", kHuman, 2, 1},
+                      LandingCase{"HumanOnRow4UnderThreeComputers", "ccch.hh..", kHuman, 4, 0},
+                      LandingCase{"HumanJumpsThreeToAnEmptyRow1", ".ccchhh..", kHuman, 5, 1},
+                      LandingCase{"HumanJumpsThreeOntoOwnPiece", "hccch.h..", kHuman, 5, 0},
+                      LandingCase{"HumanJumpOneOntoOwnPiece", "chchh...c", kHuman, 4, 0},
+                      LandingCase{"HumanJumpsOneToAnEmptySquare", "c.chhh..c", kHuman, 4, 2},
+                      LandingCase{"OwnPieceAheadBlocksWhateverLiesBeyond", "ccc...hhh", kHuman, 8,
+                                  0},
+                      LandingCase{"ComputerJumpsTwoToAnEmptyRow9", "h.cc.chh.", kComputer, 6, 9},
+                      LandingCase{"ComputerCannotJumpOffTheBoard", "...ccchhh", kComputer, 6, 0},
+                      LandingCase{"ComputerOnRow8OverHumanOnRow9", "c.hh.c.ch", kComputer, 8, 0},
+                      LandingCase{"ComputerOnRow9CannotMove", "hhh...ccc", kComputer, 9, 0},
+                      LandingCase{"NoPieceOfThatSideThere", "ccc...hhh", kComputer, 7, 0},
+                      LandingCase{"EmptySquare", "ccc...hhh", kHuman, 5, 0}),
     [](const ::testing::TestParamInfo<LandingCase>& info) { return info.param.name; });
 
 struct MoveTest : ::testing::Test {

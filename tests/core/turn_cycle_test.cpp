@@ -81,8 +81,10 @@ TEST_P(WhatTheUserSees, AfterTheEvent) {
   GameCore core(view, computer);
   if (c.before != nullptr) {
     // Before the first game the new core already stands on the start.
-    const bool firstGame = c.gameOn == 0 && Normalised(c.before) == Normalised(test_support::kStartPosition);
-    if (!firstGame) ASSERT_EQ(test_support::StartFrom(core, c.before, c.yourTurn == 1 ? kHuman : kComputer), "");
+    const bool firstGame =
+        c.gameOn == 0 && Normalised(c.before) == Normalised(test_support::kStartPosition);
+    if (!firstGame)
+      ASSERT_EQ(test_support::StartFrom(core, c.before, c.yourTurn == 1 ? kHuman : kComputer), "");
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
         const int occupant = core.Occupant(row, column);
@@ -111,6 +113,8 @@ TEST_P(WhatTheUserSees, AfterTheEvent) {
 
 const char* const kMidGame = "h.c hc. .hc h.c .hh ch. .c. cch c.h";
 
+// The table keeps one case to a few lines, as written.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rows, WhatTheUserSees,
     ::testing::Values(
@@ -153,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeenCase{"RefusedAfterALoss", "hh. hhh hh. ..h ..h ... ccc ccc ccc", 0, 1, 1, kAfterLoss,
                  Click{2, 1}, {}, "hh. hhh hh. ..h ..h ... ccc ccc ccc", kAfterLoss, 0, 1, 0}),
     [](const ::testing::TestParamInfo<SeenCase>& info) { return info.param.name; });
+// clang-format on
 
 struct TurnCycleTest : ::testing::Test {
   RecordingView view;
@@ -206,8 +211,9 @@ TEST(TurnOrderTest, TheOpponentsWinComesBeforeThePass) {
   struct Case {
     bool opponentGoalComplete, canMove, opponentHasWon, passes, moves;
   };
-  for (const Case& c : {Case{true, false, true, false, false}, Case{true, true, true, false, false},
-                        Case{false, false, false, true, false}, Case{false, true, false, false, true}}) {
+  for (const Case& c :
+       {Case{true, false, true, false, false}, Case{true, true, true, false, false},
+        Case{false, false, false, true, false}, Case{false, true, false, false, true}}) {
     const TurnStart<bool> turn = StartOfTurn(c.opponentGoalComplete, c.canMove);
     EXPECT_EQ(turn.opponentHasWon, c.opponentHasWon);
     EXPECT_EQ(turn.passes, c.passes);

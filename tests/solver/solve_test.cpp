@@ -22,7 +22,10 @@ namespace kavelin::solver {
 
 // Found by GoogleTest next to Value, for readable failures.
 void PrintTo(const Value& value, std::ostream* out) {
-  *out << (value.winner == kHuman ? "human" : value.winner == kComputer ? "computer" : "nobody") << " in " << value.plies;
+  *out << (value.winner == kHuman      ? "human"
+           : value.winner == kComputer ? "computer"
+                                       : "nobody")
+       << " in " << value.plies;
 }
 
 namespace {
@@ -142,7 +145,8 @@ TEST(Solve, TheOneColumnGameIsTheCoresOwn) {
           const Board board = layout.BoardAt({layer, &block, row, element});
           const GameState state = StateOf(layout, board);
           for (int side : {kHuman, kComputer}) {
-            EXPECT_EQ(table->Reachable(board, side), either.count(Key(state.HumanSteps, state.ComSteps, side)) == 1);
+            EXPECT_EQ(table->Reachable(board, side),
+                      either.count(Key(state.HumanSteps, state.ComSteps, side)) == 1);
           }
         }
       }
@@ -161,7 +165,8 @@ TEST(Solve, EveryLatePositionOfEachKindIsTheCoresMinimax) {
   constexpr int kLowest = 90;
   std::map<std::string, std::uint64_t> met;
   for (const PlayedColumns& played :
-       {PlayedColumns{false, true, true}, PlayedColumns{true, false, true}, PlayedColumns{true, true, false}}) {
+       {PlayedColumns{false, true, true}, PlayedColumns{true, false, true},
+        PlayedColumns{true, true, false}}) {
     const std::unique_ptr<Table> table = Solved(played, kLowest);
     const Layout& layout = table->GetLayout();
     const ColumnStates& states = layout.States();
@@ -186,13 +191,16 @@ TEST(Solve, EveryLatePositionOfEachKindIsTheCoresMinimax) {
               const bool canMove = movesIn12 || c.moveCount[s] > 0;
               const std::string who = side == kHuman ? "human " : "computer ";
               ++met[who + (movesIn12 ? "moves in column 1 or 2" : "no move in columns 1 and 2")];
-              if (opponentHomeIn12) ++met[who + (c.home[o] ? "lost" : "facing a goal complete but in column 3")];
+              if (opponentHomeIn12)
+                ++met[who + (c.home[o] ? "lost" : "facing a goal complete but in column 3")];
               if (Home(layout, board, OtherSide(side))) {
                 ASSERT_EQ(value, (Value{OtherSide(side), 0}));
               } else if (!canMove) {
                 ++met[who + "passes"];
                 // The core makes a human pass inside the computer's turn.
-                Value after = side == kComputer ? brute.ValueOf(turn) : brute.ValueOf({turn.human, turn.computer, kComputer});
+                Value after = side == kComputer
+                                  ? brute.ValueOf(turn)
+                                  : brute.ValueOf({turn.human, turn.computer, kComputer});
                 if (side == kHuman) ++after.plies;
                 ASSERT_EQ(value, after) << "layer " << layer << ", side " << side;
               } else {
@@ -207,8 +215,8 @@ TEST(Solve, EveryLatePositionOfEachKindIsTheCoresMinimax) {
   }
   for (const char* who : {"human ", "computer "}) {
     for (const char* kind : {"moves in column 1 or 2", "no move in columns 1 and 2", "lost",
-                             "facing a goal complete but in column 3", "passes", "moves in column 3",
-                             "no move in column 3"}) {
+                             "facing a goal complete but in column 3", "passes",
+                             "moves in column 3", "no move in column 3"}) {
       EXPECT_GT(met[std::string(who) + kind], 0u) << who << kind;
     }
   }
@@ -241,7 +249,8 @@ TEST_F(LateGame, AgreesWithTheCoresMinimax) {
     const int side = draw.Below(2) == 0 ? kHuman : kComputer;
     if (!InPlay(layout, board, side)) continue;
     const Turn turn = TurnAt(layout, board, side);
-    ASSERT_EQ(brute.ValueOf(turn), TableValue(*table_, turn)) << "layer " << layout.Steps(board) << ", " << side;
+    ASSERT_EQ(brute.ValueOf(turn), TableValue(*table_, turn))
+        << "layer " << layout.Steps(board) << ", " << side;
     ++compared;
   }
 }
@@ -268,7 +277,8 @@ TEST_F(LateGame, EveryValueIsWhatItsSuccessorsGive) {
       const bool wins = after.winner == side;
       const bool expectedWins = expected.winner == side;
       if (i == 0 || (wins && !expectedWins) ||
-          (wins == expectedWins && (wins ? after.plies < expected.plies : after.plies > expected.plies))) {
+          (wins == expectedWins &&
+           (wins ? after.plies < expected.plies : after.plies > expected.plies))) {
         expected = after;
       }
     }
@@ -363,14 +373,16 @@ TEST_F(LateGame, WithoutPliesTheWinnersAreTheSame) {
 // The rule treats the three columns alike, and so must the solver, which
 // walks a move in column 1, 2 or 3 each its own way.
 TEST(Solve, TheSameGameWhicheverColumnsArePlayed) {
-  const std::vector<PlayedColumns> games = {
-      {false, true, true}, {true, false, true}, {true, true, false},
-      {false, false, true}, {false, true, false}, {true, false, false}};
+  const std::vector<PlayedColumns> games = {{false, true, true},  {true, false, true},
+                                            {true, true, false},  {false, false, true},
+                                            {false, true, false}, {true, false, false}};
   for (bool plies : {true, false}) {
     std::vector<std::array<StartFacts, 2>> facts;
     for (const PlayedColumns& played : games) facts.push_back(Solved(played, -1, plies)->facts);
-    for (std::size_t game = 1; game < 3; ++game) EXPECT_EQ(facts[game], facts[0]) << game << " " << plies;
-    for (std::size_t game = 4; game < 6; ++game) EXPECT_EQ(facts[game], facts[3]) << game << " " << plies;
+    for (std::size_t game = 1; game < 3; ++game)
+      EXPECT_EQ(facts[game], facts[0]) << game << " " << plies;
+    for (std::size_t game = 4; game < 6; ++game)
+      EXPECT_EQ(facts[game], facts[3]) << game << " " << plies;
   }
 }
 
@@ -387,7 +399,9 @@ TEST(RateLevels, AreTheCoresMovesCounted) {
     for (const Block& block : layout.Blocks(layer)) {
       for (int element = 0; element < block.size[2]; ++element) {
         const Board board = layout.BoardAt({layer, &block, 0, element});
-        if (!*table->Reachable(board, kComputer) || table->ValueOf(board, kComputer)->winner != kComputer) continue;
+        if (!*table->Reachable(board, kComputer) ||
+            table->ValueOf(board, kComputer)->winner != kComputer)
+          continue;
         const PositionReport report = *Report(*table, StateOf(layout, board), kComputer);
         if (report.moves.empty()) continue;
         int kept = 0;

@@ -65,9 +65,11 @@ TEST(TableFile, ReadsBackAsWritten) {
     Xoshiro256 draw(9);
     for (int sample = 0; sample < 2000; ++sample) {
       const int layer = layout.FirstLayer() + draw.Below(kLastLayer - layout.FirstLayer() + 1);
-      const Block& block = layout.Blocks(layer)[draw.Below(static_cast<int>(layout.Blocks(layer).size()))];
-      const Board board = layout.BoardAt({layer, &block, static_cast<std::uint64_t>(draw.Below(static_cast<int>(block.rows))),
-                                          draw.Below(block.size[2])});
+      const Block& block =
+          layout.Blocks(layer)[draw.Below(static_cast<int>(layout.Blocks(layer).size()))];
+      const Board board = layout.BoardAt(
+          {layer, &block, static_cast<std::uint64_t>(draw.Below(static_cast<int>(block.rows))),
+           draw.Below(block.size[2])});
       for (int side : {kHuman, kComputer}) {
         ASSERT_EQ(loaded->ValueOf(board, side), solved->ValueOf(board, side));
         ASSERT_EQ(loaded->Reachable(board, side), solved->Reachable(board, side));
@@ -109,15 +111,20 @@ TEST_P(Refused, WithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     TableFile, Refused,
     ::testing::Values(
-        DamageCase{"empty", [](std::vector<char>& b) { b.clear(); }, "not a Kavelin solution table"},
-        DamageCase{"other_magic", [](std::vector<char>& b) { b[0] = 'X'; }, "not a Kavelin solution table"},
+        DamageCase{"empty", [](std::vector<char>& b) { b.clear(); },
+                   "not a Kavelin solution table"},
+        DamageCase{"other_magic", [](std::vector<char>& b) { b[0] = 'X'; },
+                   "not a Kavelin solution table"},
         DamageCase{"header_cut", [](std::vector<char>& b) { b.resize(40); }, "truncated"},
         DamageCase{"header_only", [](std::vector<char>& b) { b.resize(kHeaderSize); }, "truncated"},
         DamageCase{"one_byte_short", [](std::vector<char>& b) { b.pop_back(); }, "truncated"},
-        DamageCase{"one_byte_long", [](std::vector<char>& b) { b.push_back(0); }, "not a Kavelin solution table"},
-        DamageCase{"version_1", [](std::vector<char>& b) { b[8] = 1; }, "make a new table with kavelin-solve --table"},
+        DamageCase{"one_byte_long", [](std::vector<char>& b) { b.push_back(0); },
+                   "not a Kavelin solution table"},
+        DamageCase{"version_1", [](std::vector<char>& b) { b[8] = 1; },
+                   "make a new table with kavelin-solve --table"},
         DamageCase{"version_3", [](std::vector<char>& b) { b[8] = 3; }, "format version 3"},
-        DamageCase{"body_byte_flipped", [](std::vector<char>& b) { b[kHeaderSize + b.size() / 3] ^= 0x10; }, "damaged"},
+        DamageCase{"body_byte_flipped",
+                   [](std::vector<char>& b) { b[kHeaderSize + b.size() / 3] ^= 0x10; }, "damaged"},
         DamageCase{"last_byte_flipped", [](std::vector<char>& b) { b.back() ^= 0x01; }, "damaged"},
         DamageCase{"facts_changed", [](std::vector<char>& b) { b[56] ^= 0x01; }, "damaged"},
         DamageCase{"no_columns", [](std::vector<char>& b) { b[12] = 0; }, "damaged"},
@@ -183,7 +190,8 @@ TEST(TableFile, TheWholeSizeIsReservedAtOnce) {
   TableWriter writer;
   std::string error;
   ASSERT_TRUE(writer.Open(folder + "/t", layout, true, error)) << error;
-  EXPECT_EQ(fs::file_size(writer.PartialPath()), kHeaderSize + layout.TotalCells() + layout.TotalBitBytes());
+  EXPECT_EQ(fs::file_size(writer.PartialPath()),
+            kHeaderSize + layout.TotalCells() + layout.TotalBitBytes());
 }
 
 // A name given for a table must be a regular file or free: what else it
@@ -251,7 +259,8 @@ TEST(TableFile, ATableThatShrinksWhileReadIsAnError) {
     }
     const Layout& layout = solved->GetLayout();
     const Block& block = layout.Blocks(kLastLayer).back();
-    loaded->ValueOf(layout.BoardAt({kLastLayer, &block, block.rows - 1, block.size[2] - 1}), kHuman);
+    loaded->ValueOf(layout.BoardAt({kLastLayer, &block, block.rows - 1, block.size[2] - 1}),
+                    kHuman);
     EXPECT_TRUE(loaded->ReadFailed());
   }
 }

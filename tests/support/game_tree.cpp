@@ -24,7 +24,8 @@ class Capture final : public ComputerPlayer {
     if (!captured) {
       captured = core.State();
       for (int code = 1; code <= kCells; ++code) {
-        if (RowOfCode(code) != kRows && core.Tables().Movable(kComputer, RowOfCode(code), ColumnOfCode(code)) == 1) {
+        if (RowOfCode(code) != kRows &&
+            core.Tables().Movable(kComputer, RowOfCode(code), ColumnOfCode(code)) == 1) {
           movable.push_back(code);
         }
       }

@@ -30,8 +30,8 @@ struct Turn {
 struct Outcome {
   PieceArray human;  // the counters right after the choice
   PieceArray computer;
-  int plies = 0;           // moves and passes until `next`, or until the end
-  bool passed = false;     // the other side then passed
+  int plies = 0;             // moves and passes until `next`, or until the end
+  bool passed = false;       // the other side then passed
   std::optional<Turn> next;  // none: the game is over
   int winner = 0;            // when it is over
 };

@@ -17,7 +17,8 @@ namespace kavelin::test_support {
 
 // What a view shows: the pictures on show and the status texts.
 struct Shown {
-  std::array<std::array<std::array<bool, kColumns + 1>, kRows + 1>, 3> pieces{};  // [side][row][column]
+  std::array<std::array<std::array<bool, kColumns + 1>, kRows + 1>, 3>
+      pieces{};  // [side][row][column]
   std::string pnlShiko, lblTopass, lblShohai, lblMonitor;
 };
 

@@ -33,7 +33,6 @@ std::string Normalised(std::string_view picture);
 // squares, top first, and whose other columns stand as at the start.
 std::string WithColumn1(std::string_view column1);
 
-inline constexpr std::string_view kStartPosition =
-    "ccc ccc ccc ... ... ... hhh hhh hhh";
+inline constexpr std::string_view kStartPosition = "ccc ccc ccc ... ... ... hhh hhh hhh";
 
 }  // namespace kavelin::test_support

@@ -32,19 +32,22 @@ RecordingView::RecordingView() {
 
 void RecordingView::ShowPiece(int side, int row, int column) {
   shown_.at(side).at(row).at(column) = true;
-  if (keepLog) log_.push_back("show " + std::to_string(side) + " " + std::to_string(row) + " " +
-                 std::to_string(column));
+  if (keepLog)
+    log_.push_back("show " + std::to_string(side) + " " + std::to_string(row) + " " +
+                   std::to_string(column));
 }
 
 void RecordingView::HidePiece(int side, int row, int column) {
   shown_.at(side).at(row).at(column) = false;
-  if (keepLog) log_.push_back("hide " + std::to_string(side) + " " + std::to_string(row) + " " +
-                 std::to_string(column));
+  if (keepLog)
+    log_.push_back("hide " + std::to_string(side) + " " + std::to_string(row) + " " +
+                   std::to_string(column));
 }
 
 void RecordingView::SetCaption(Control control, std::string_view text) {
   captions_[control] = std::string(text);
-  if (keepLog) log_.push_back("caption " + std::string(ControlName(control)) + " " + std::string(text));
+  if (keepLog)
+    log_.push_back("caption " + std::string(ControlName(control)) + " " + std::string(text));
 }
 
 void RecordingView::ShowMessage(std::string_view text) {

@@ -81,8 +81,8 @@ class Reader {
     return qdbus_cast<QList<Reference>>(reply.arguments().first());
   }
   QString Name(const Reference& at) const {
-    const QDBusMessage reply = Call(at, "org.freedesktop.DBus.Properties", "Get",
-                                    {QString(kAccessible), QString("Name")});
+    const QDBusMessage reply =
+        Call(at, "org.freedesktop.DBus.Properties", "Get", {QString(kAccessible), QString("Name")});
     if (reply.arguments().isEmpty()) return {};
     return qdbus_cast<QDBusVariant>(reply.arguments().first()).variant().toString();
   }
@@ -138,8 +138,8 @@ void AtspiTest::readAndPlayedOverTheBus() {
   qDBusRegisterMetaType<QList<Reference>>();
   QDBusConnection session = QDBusConnection::sessionBus();
   QVERIFY2(session.isConnected(), "no D-Bus session: run under dbus-run-session");
-  const QDBusMessage address = session.call(
-      QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+  const QDBusMessage address = session.call(QDBusMessage::createMethodCall(
+      "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
   QVERIFY2(address.type() == QDBusMessage::ReplyMessage, qPrintable(address.errorMessage()));
   const QDBusConnection bus =
       QDBusConnection::connectToBus(address.arguments().first().toString(), "a11y");
@@ -160,7 +160,8 @@ void AtspiTest::readAndPlayedOverTheBus() {
   QVERIFY(game.waitForStarted(5000));
 
   // The desktop's registry lists the program once it has registered.
-  const Reference desktop{"org.a11y.atspi.Registry", QDBusObjectPath("/org/a11y/atspi/accessible/root")};
+  const Reference desktop{"org.a11y.atspi.Registry",
+                          QDBusObjectPath("/org/a11y/atspi/accessible/root")};
   std::optional<Reference> application;
   QList<Node> tree;
   for (int i = 0; i < 100 && !Find(tree, "盤"); ++i) {
@@ -180,9 +181,9 @@ void AtspiTest::readAndPlayedOverTheBus() {
   }
   QCOMPARE(Find(tree, "３七 歩")->role, QString("cell"));
   QCOMPARE(Find(tree, "３六 空き")->role, QString("cell"));
-  QCOMPARE(std::count_if(tree.begin(), tree.end(),
-                         [](const Node& node) { return node.role == "cell"; }),
-           27);
+  QCOMPARE(
+      std::count_if(tree.begin(), tree.end(), [](const Node& node) { return node.role == "cell"; }),
+      27);
   QVERIFY(!Find(tree, "img173"));
   const quint32 onShow = (1u << kStateShowing) | (1u << kStateVisible);
   QCOMPARE(reader.States(Find(tree, "３六 空き")->reference) & onShow, onShow);

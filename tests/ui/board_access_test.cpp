@@ -41,8 +41,8 @@ QAccessibleInterface* Of(QObject* object) { return QAccessible::queryAccessibleI
 // The square interface of (row, column), found by its place on screen.
 QAccessibleInterface* SquareOf(TForm1& form, int row, int column) {
   const QPoint centre = SquareOnBoard(row, column).center();
-  return Of(form.board)->childAt(form.board->mapToGlobal(centre).x(),
-                                 form.board->mapToGlobal(centre).y());
+  return Of(form.board)
+      ->childAt(form.board->mapToGlobal(centre).x(), form.board->mapToGlobal(centre).y());
 }
 
 QString Cursor(const TForm1& form) {
@@ -125,22 +125,35 @@ void BoardAccessTest::tabOrder() {
 }
 
 void BoardAccessTest::cursorKeys_data() {
-  QTest::addColumn<QString>("keys");  // one key a character: ^ v < > or a digit
+  QTest::addColumn<QString>("keys");    // one key a character: ^ v < > or a digit
   QTest::addColumn<QString>("cursor");  // column then row
   // The cursor starts on 1七, the front human piece of column 1.
-  QTest::newRow("up") << "^" << "16";
-  QTest::newRow("down twice") << "vv" << "19";
-  QTest::newRow("stops at the bottom") << "vvvv" << "19";
-  QTest::newRow("left is toward column 3") << "<" << "27";
-  QTest::newRow("stops at column 3") << "<<<<" << "37";
-  QTest::newRow("right stops at column 1") << ">>" << "17";
-  QTest::newRow("stops at the top") << "^^^^^^^^^^" << "11";
-  QTest::newRow("typed: column then row") << "37" << "37";
-  QTest::newRow("typed: another") << "29" << "29";
-  QTest::newRow("typed, then a key") << "3^" << "16";
-  QTest::newRow("no column 4") << "45" << "17";
-  QTest::newRow("no row 0") << "30" << "17";
-  QTest::newRow("typed twice") << "3121" << "21";
+  QTest::newRow("up") << "^"
+                      << "16";
+  QTest::newRow("down twice") << "vv"
+                              << "19";
+  QTest::newRow("stops at the bottom") << "vvvv"
+                                       << "19";
+  QTest::newRow("left is toward column 3") << "<"
+                                           << "27";
+  QTest::newRow("stops at column 3") << "<<<<"
+                                     << "37";
+  QTest::newRow("right stops at column 1") << ">>"
+                                           << "17";
+  QTest::newRow("stops at the top") << "^^^^^^^^^^"
+                                    << "11";
+  QTest::newRow("typed: column then row") << "37"
+                                          << "37";
+  QTest::newRow("typed: another") << "29"
+                                  << "29";
+  QTest::newRow("typed, then a key") << "3^"
+                                     << "16";
+  QTest::newRow("no column 4") << "45"
+                               << "17";
+  QTest::newRow("no row 0") << "30"
+                            << "17";
+  QTest::newRow("typed twice") << "3121"
+                               << "21";
 }
 
 void BoardAccessTest::cursorKeys() {
@@ -203,7 +216,8 @@ void BoardAccessTest::enterMakesTheClickRequest() {
   const QString status = w.form->pnlShiko->text();
   QTest::keyClick(w.form->board, Qt::Key(Qt::Key_0 + square[0].digitValue()));
   QTest::keyClick(w.form->board, Qt::Key(Qt::Key_0 + square[1].digitValue()));
-  QTest::keyClick(w.form->board, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+  QTest::keyClick(w.form->board, Qt::Key(key),
+                  key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
   QCOMPARE(w.ShownBoard(), board);
   if (board == kStart) {
     QCOMPARE(w.form->pnlShiko->text(), status);
@@ -222,9 +236,9 @@ void BoardAccessTest::focusFrame() {
 
   // The frame stands inside the cursor's square, 1七, and nowhere else.
   const QRect cell = SquareInClient(7, 1);
-  const QRect deviceCell(QPoint(qRound(cell.left() * ratio), qRound(cell.top() * ratio)),
-                         QPoint(qRound((cell.right() + 1) * ratio) - 1,
-                                qRound((cell.bottom() + 1) * ratio) - 1));
+  const QRect deviceCell(
+      QPoint(qRound(cell.left() * ratio), qRound(cell.top() * ratio)),
+      QPoint(qRound((cell.right() + 1) * ratio) - 1, qRound((cell.bottom() + 1) * ratio) - 1));
   for (int y = 0; y < focused.height(); ++y) {
     for (int x = 0; x < focused.width(); ++x) {
       if (focused.pixel(x, y) != before.pixel(x, y)) {
@@ -304,8 +318,8 @@ void BoardAccessTest::squaresAsAScreenReaderReadsThem() {
     QVERIFY(qobject_cast<Picture*>(client->child(i)->object()) == nullptr);
     QCOMPARE(client->indexOfChild(client->child(i)), i);
   }
-  for (QLabel* status : {w.form->pnlShiko, w.form->lblMonitor, w.form->lblShohai,
-                         w.form->lblTopass, w.form->pnlLevel}) {
+  for (QLabel* status : {w.form->pnlShiko, w.form->lblMonitor, w.form->lblShohai, w.form->lblTopass,
+                         w.form->pnlLevel}) {
     QVERIFY(status->accessibleName().isEmpty());  // no name hides the text
     QCOMPARE(Of(status)->role(), QAccessible::StaticText);
   }
@@ -317,24 +331,31 @@ void BoardAccessTest::toldOfEachRequest_data() {
   QTest::addColumn<QString>("request");
   QTest::addColumn<QList<int>>("computer");
   QTest::addColumn<QString>("told");
-  QTest::newRow("新規対局") << "" << "btnStart" << QList<int>{} << "新規対局、あなたの番です";
-  QTest::newRow("the computer first") << "" << "NGote" << QList<int>{CellCode(3, 2)}
+  QTest::newRow("新規対局") << ""
+                            << "btnStart" << QList<int>{} << "新規対局、あなたの番です";
+  QTest::newRow("the computer first") << ""
+                                      << "NGote" << QList<int>{CellCode(3, 2)}
                                       << "新規対局、コンピュータ ２三 → ２四、あなたの番です";
-  QTest::newRow("a level") << "" << "NLevel2" << QList<int>{} << "レベル　２、新規対局、あなたの番です";
-  QTest::newRow("a move and the answer")
-      << "" << "37" << QList<int>{CellCode(3, 2)} << "３七 → ３六、コンピュータ ２三 → ２四、あなたの番です";
-  QTest::newRow("a jump") << "ccc ccc .cc c.. h.. ... .hh hhh hhh" << "35"
-                          << QList<int>{CellCode(3, 2)} << "３五 → ３三、コンピュータ ２三 → ２四、あなたの番です";
+  QTest::newRow("a level") << ""
+                           << "NLevel2" << QList<int>{} << "レベル　２、新規対局、あなたの番です";
+  QTest::newRow("a move and the answer") << ""
+                                         << "37" << QList<int>{CellCode(3, 2)}
+                                         << "３七 → ３六、コンピュータ ２三 → ２四、あなたの番です";
+  QTest::newRow("a jump") << "ccc ccc .cc c.. h.. ... .hh hhh hhh"
+                          << "35" << QList<int>{CellCode(3, 2)}
+                          << "３五 → ３三、コンピュータ ２三 → ２四、あなたの番です";
   QTest::newRow("the computer passes")
-      << "... ... ... cch cch cch hhc hhc hhc" << "14" << QList<int>{}
-      << "１四 → １三、コンピュータはパスです、あなたの番です";
-  QTest::newRow("the player wins")
-      << "hhh hhh hh. ..h ... c.. .cc ccc ccc" << "14" << QList<int>{} << "１四 → １三、あなたの勝ちです ! !";
-  QTest::newRow("the player loses")
-      << "hh. hh. hhh ..h ..h ..c cc. ccc ccc" << "13" << QList<int>{CellCode(6, 1)}
-      << "１三 → １二、コンピュータ １六 → １七、あなたの負けぇ～～";
-  QTest::newRow("a refused press") << "" << "38" << QList<int>{} << "動かせません";
-  QTest::newRow("a press on an empty square") << "" << "35" << QList<int>{} << "動かせません";
+      << "... ... ... cch cch cch hhc hhc hhc"
+      << "14" << QList<int>{} << "１四 → １三、コンピュータはパスです、あなたの番です";
+  QTest::newRow("the player wins") << "hhh hhh hh. ..h ... c.. .cc ccc ccc"
+                                   << "14" << QList<int>{} << "１四 → １三、あなたの勝ちです ! !";
+  QTest::newRow("the player loses") << "hh. hh. hhh ..h ..h ..c cc. ccc ccc"
+                                    << "13" << QList<int>{CellCode(6, 1)}
+                                    << "１三 → １二、コンピュータ １六 → １七、あなたの負けぇ～～";
+  QTest::newRow("a refused press") << ""
+                                   << "38" << QList<int>{} << "動かせません";
+  QTest::newRow("a press on an empty square") << ""
+                                              << "35" << QList<int>{} << "動かせません";
 }
 
 void BoardAccessTest::toldOfEachRequest() {

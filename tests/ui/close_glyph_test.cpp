@@ -99,16 +99,26 @@ void CloseGlyphTest::theStylesOwnAnswer_data() {
   // either.
   QTest::addColumn<QString>("layout");
   QTest::addColumn<QString>("glyph");
-  QTest::newRow("no Close icon anywhere") << "none" << "own";
-  QTest::newRow("fallback theme's cache names window-close") << "cached" << "theme";
-  QTest::newRow("fallback theme holds the shortened name") << "shortened" << "theme";
-  QTest::newRow("fallback theme with no cache") << "uncached" << "theme";
-  QTest::newRow("cache older than a folder it lists") << "stale listed" << "either";
-  QTest::newRow("cache older than the theme folder") << "stale theme" << "theme";
-  QTest::newRow("broken cache") << "broken" << "theme";
-  QTest::newRow("cut-off cache") << "cut off" << "theme";
-  QTest::newRow("unthemed window-close") << "unthemed" << "theme";
-  QTest::newRow("a theme the desktop names") << "named" << "theme";
+  QTest::newRow("no Close icon anywhere") << "none"
+                                          << "own";
+  QTest::newRow("fallback theme's cache names window-close") << "cached"
+                                                             << "theme";
+  QTest::newRow("fallback theme holds the shortened name") << "shortened"
+                                                           << "theme";
+  QTest::newRow("fallback theme with no cache") << "uncached"
+                                                << "theme";
+  QTest::newRow("cache older than a folder it lists") << "stale listed"
+                                                      << "either";
+  QTest::newRow("cache older than the theme folder") << "stale theme"
+                                                     << "theme";
+  QTest::newRow("broken cache") << "broken"
+                                << "theme";
+  QTest::newRow("cut-off cache") << "cut off"
+                                 << "theme";
+  QTest::newRow("unthemed window-close") << "unthemed"
+                                         << "theme";
+  QTest::newRow("a theme the desktop names") << "named"
+                                             << "theme";
 }
 
 void CloseGlyphTest::theStylesOwnAnswer() {
@@ -199,12 +209,12 @@ void CloseGlyphTest::theWindowStyleGivesTheStylesIcons_data() {
   QTest::addColumn<QStyle::StandardPixmap>("icon");
   QTest::addColumn<Qt::LayoutDirection>("direction");
   QTest::newRow("Close") << QStyle::SP_DialogCloseButton << Qt::LeftToRight;
-  QTest::newRow("menu bar's extension") << QStyle::SP_ToolBarHorizontalExtensionButton
-                                        << Qt::LeftToRight;
+  QTest::newRow("menu bar's extension")
+      << QStyle::SP_ToolBarHorizontalExtensionButton << Qt::LeftToRight;
   QTest::newRow("menu bar's extension, right to left")
       << QStyle::SP_ToolBarHorizontalExtensionButton << Qt::RightToLeft;
-  QTest::newRow("vertical extension") << QStyle::SP_ToolBarVerticalExtensionButton
-                                      << Qt::LeftToRight;
+  QTest::newRow("vertical extension")
+      << QStyle::SP_ToolBarVerticalExtensionButton << Qt::LeftToRight;
   QTest::newRow("one it leaves alone") << QStyle::SP_TitleBarMenuButton << Qt::LeftToRight;
 }
 

@@ -48,9 +48,12 @@ void GameFontTest::everyCharacterIsInTheFace() {
     }
   }
   const std::pair<const char*, std::string_view> later[] = {
-      {"pnlShiko", texts::kYourTurn},  {"pnlShiko", texts::kMyTurn},
-      {"lblTopass", texts::kComputerPasses}, {"lblShohai", texts::kYouWin},
-      {"lblShohai", texts::kYouLose},  {"lblMonitor", texts::kMatch},
+      {"pnlShiko", texts::kYourTurn},
+      {"pnlShiko", texts::kMyTurn},
+      {"lblTopass", texts::kComputerPasses},
+      {"lblShohai", texts::kYouWin},
+      {"lblShohai", texts::kYouLose},
+      {"lblMonitor", texts::kMatch},
       {"pnlLevel", "レベル　２"},
   };
   for (const auto& [name, text] : later) shown.append({form.findChild<QLabel*>(name), Text(text)});

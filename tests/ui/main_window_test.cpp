@@ -138,8 +138,8 @@ void MainWindowTest::controls_data() {
   label("lblMonitor", {320, 136, 137, 57}, 24, "");
   label("lblShohai", {264, 376, 185, 33}, 21, "", QColor(0, 255, 255));
   label("lblTopass", {304, 312, 145, 49}, 29, "", QColor(255, 0, 0));
-  QTest::newRow("pnlShiko") << "pnlShiko" << QRect(304, 224, 137, 49) << 19 << true << false
-                            << "" << QColor(0, 128, 128) << QColor(255, 255, 0)
+  QTest::newRow("pnlShiko") << "pnlShiko" << QRect(304, 224, 137, 49) << 19 << true << false << ""
+                            << QColor(0, 128, 128) << QColor(255, 255, 0)
                             << int(Qt::AlignHCenter | Qt::AlignVCenter);
   QTest::newRow("pnlLevel") << "pnlLevel" << QRect(288, 56, 169, 41) << 37 << false << false
                             << "レベル　１" << QColor(0, 255, 255) << QColor(128, 0, 128)
@@ -284,17 +284,22 @@ void MainWindowTest::window() {
 void MainWindowTest::textsFitTheirBoxes() {
   Window w;
   const QList<QPair<const char*, std::string_view>> texts = {
-      {"pnlShiko", texts::kYourTurn},  {"pnlShiko", texts::kMyTurn},
-      {"lblTopass", texts::kComputerPasses}, {"lblShohai", texts::kYouWin},
-      {"lblShohai", texts::kYouLose},  {"lblMonitor", texts::kMatch},
-      {"pnlLevel", "レベル　１"},      {"pnlLevel", "レベル　２"},
+      {"pnlShiko", texts::kYourTurn},
+      {"pnlShiko", texts::kMyTurn},
+      {"lblTopass", texts::kComputerPasses},
+      {"lblShohai", texts::kYouWin},
+      {"lblShohai", texts::kYouLose},
+      {"lblMonitor", texts::kMatch},
+      {"pnlLevel", "レベル　１"},
+      {"pnlLevel", "レベル　２"},
   };
   for (const auto& [name, text] : texts) {
     auto* label = w.form->findChild<QLabel*>(name);
     const int room = label->contentsRect().width();
     const int needed = label->fontMetrics().horizontalAdvance(Text(text));
-    QVERIFY2(needed <= room, qPrintable(QString("%1: %2 needs %3 of %4")
-                                            .arg(name, Text(text)).arg(needed).arg(room)));
+    QVERIFY2(
+        needed <= room,
+        qPrintable(QString("%1: %2 needs %3 of %4").arg(name, Text(text)).arg(needed).arg(room)));
   }
   for (QAbstractButton* button : {static_cast<QAbstractButton*>(w.form->btnStart),
                                   static_cast<QAbstractButton*>(w.form->BitBtn1)}) {
@@ -607,10 +612,14 @@ void MainWindowTest::settingItems_data() {
   QTest::addColumn<QString>("checked");
   QTest::addColumn<QString>("panel");
   // Each starts from level 2 with the computer first, so every step shows.
-  QTest::newRow("NLevel1") << "NLevel1" << 1 << 0 << "NLevel1 NGote" << "レベル　１";
-  QTest::newRow("NLevel2 already set") << "NLevel2" << 2 << 0 << "NLevel2 NGote" << "レベル　２";
-  QTest::newRow("NSente") << "NSente" << 2 << 1 << "NLevel2 NSente" << "レベル　２";
-  QTest::newRow("NGote already set") << "NGote" << 2 << 0 << "NLevel2 NGote" << "レベル　２";
+  QTest::newRow("NLevel1") << "NLevel1" << 1 << 0 << "NLevel1 NGote"
+                           << "レベル　１";
+  QTest::newRow("NLevel2 already set") << "NLevel2" << 2 << 0 << "NLevel2 NGote"
+                                       << "レベル　２";
+  QTest::newRow("NSente") << "NSente" << 2 << 1 << "NLevel2 NSente"
+                          << "レベル　２";
+  QTest::newRow("NGote already set") << "NGote" << 2 << 0 << "NLevel2 NGote"
+                                     << "レベル　２";
 }
 
 void MainWindowTest::settingItems() {
@@ -655,11 +664,13 @@ void MainWindowTest::settingItems() {
 void MainWindowTest::menuByPointer() {
   Window w;
   QMenuBar* bar = w.form->menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.form->File1->menuAction()).center());
+  QTest::mouseClick(bar, Qt::LeftButton, {},
+                    bar->actionGeometry(w.form->File1->menuAction()).center());
   QTRY_VERIFY(w.form->File1->isVisible());
   QMenu* file = w.form->File1;
   QTest::mouseMove(file, file->actionGeometry(w.form->NSenteGote->menuAction()).center());
-  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(w.form->NSenteGote->menuAction()).center());
+  QTest::mouseClick(file, Qt::LeftButton, {},
+                    file->actionGeometry(w.form->NSenteGote->menuAction()).center());
   QTRY_VERIFY(w.form->NSenteGote->isVisible());
   QMenu* side = w.form->NSenteGote;
   QTest::mouseClick(side, Qt::LeftButton, {}, side->actionGeometry(w.form->NGote).center());

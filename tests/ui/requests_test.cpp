@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QTest>
 
-#include "ui/requests.h"
 #include "tests/ui/modal_closer.h"
+#include "ui/requests.h"
 
 namespace kavelin {
 namespace {
@@ -70,11 +70,16 @@ void RequestsTest::refusedWhileABoxIsOpen_data() {
   QTest::addColumn<int>("youFirst");
   QTest::addColumn<QString>("toggled");
   QTest::addColumn<QString>("marks");
-  QTest::newRow("level 2 asked at level 1") << 1 << 1 << "level2" << "1.F.";
-  QTest::newRow("level 1 asked at level 2") << 2 << 1 << "level1" << ".2F.";
-  QTest::newRow("second asked while first") << 1 << 1 << "youSecond" << "1.F.";
-  QTest::newRow("first asked while second") << 2 << 0 << "youFirst" << ".2.S";
-  QTest::newRow("the checked item asked again") << 1 << 0 << "level1" << "1..S";
+  QTest::newRow("level 2 asked at level 1") << 1 << 1 << "level2"
+                                            << "1.F.";
+  QTest::newRow("level 1 asked at level 2") << 2 << 1 << "level1"
+                                            << ".2F.";
+  QTest::newRow("second asked while first") << 1 << 1 << "youSecond"
+                                            << "1.F.";
+  QTest::newRow("first asked while second") << 2 << 0 << "youFirst"
+                                            << ".2.S";
+  QTest::newRow("the checked item asked again") << 1 << 0 << "level1"
+                                                << "1..S";
 }
 
 // The item the player chose toggled its own mark as it was triggered; the

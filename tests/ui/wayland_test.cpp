@@ -49,8 +49,7 @@ class Weston {
   enum class Backend { kHeadless, kX11 };
 
   explicit Weston(Backend backend, bool xwayland = false) {
-    QFile::setPermissions(runtime_.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QStringList arguments = {backend == Backend::kHeadless ? "--backend=headless-backend.so"
                                                            : "--backend=x11-backend.so",
                              "--width=1280", "--height=1024", QString("--socket=") + kSocket,

@@ -43,9 +43,7 @@ void Window::ClickAt(QPoint position) {
   QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, position);
 }
 
-void Window::Click(QWidget* widget) {
-  ClickAt(widget->mapTo(form.get(), widget->rect().center()));
-}
+void Window::Click(QWidget* widget) { ClickAt(widget->mapTo(form.get(), widget->rect().center())); }
 
 QString Window::ShownBoard() const {
   QString text;

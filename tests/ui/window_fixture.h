@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "computer/computer.h"
-#include "tests/support/invariants.h"
 #include "computer/random_source.h"
+#include "tests/support/invariants.h"
 #include "ui/about.h"
 #include "ui/main.h"
 

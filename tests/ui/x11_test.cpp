@@ -297,13 +297,13 @@ void X11Test::survivesAnEventStorm() {
     }
     if (i % 200 == 0) {
       QTest::qWait(20);
-      QVERIFY2(game.process.state() == QProcess::Running,
-               qPrintable(QString("the program ended in the storm, after event %1: %2 %3")
-                              .arg(i)
-                              .arg(game.process.exitStatus() == QProcess::NormalExit
-                                       ? "exit status"
-                                       : "crashed, signal")
-                              .arg(game.process.exitCode())));
+      QVERIFY2(
+          game.process.state() == QProcess::Running,
+          qPrintable(QString("the program ended in the storm, after event %1: %2 %3")
+                         .arg(i)
+                         .arg(game.process.exitStatus() == QProcess::NormalExit ? "exit status"
+                                                                                : "crashed, signal")
+                         .arg(game.process.exitCode())));
     }
   }
   for (int i = 0; i < 5; ++i) closeAnyBox();
@@ -314,9 +314,10 @@ void X11Test::survivesAnEventStorm() {
   const QString board = ReadBoard(shot, game.client);
   QVERIFY2(ValidPosition(board), qPrintable(board));
   const long after = game.ResidentKiB();
-  qInfo("storm: %d events (%d clicks, %d double clicks, %d new games, %d menu settings of "
-        "which %d changed the level, %d Enter/Esc), VmRSS %ld KiB before, %ld KiB after",
-        kEvents, clicks, doubleClicks, newGames, settings, levelChanges, boxKeys, before, after);
+  qInfo(
+      "storm: %d events (%d clicks, %d double clicks, %d new games, %d menu settings of "
+      "which %d changed the level, %d Enter/Esc), VmRSS %ld KiB before, %ld KiB after",
+      kEvents, clicks, doubleClicks, newGames, settings, levelChanges, boxKeys, before, after);
   QVERIFY2(levelChanges > 0, "no menu choice reached the game");
   // A sanitizer build holds freed memory back on purpose; leaks are its own
   // checker's to find there.
@@ -346,11 +347,12 @@ void X11Test::writesNothingToDisk() {
   // fail the exit status for that alone.
   environment.insert("ASAN_OPTIONS", "detect_leaks=0");
   FakeInput input;
-  Game game("strace", {"-f", "-qq", "-o", trace, "-e",
-                       "trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,"
-                       "unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,ftruncate,chmod,"
-                       "fchmodat",
-                       programPath},
+  Game game("strace",
+            {"-f", "-qq", "-o", trace, "-e",
+             "trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,"
+             "unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,ftruncate,chmod,"
+             "fchmodat",
+             programPath},
             environment);
   QVERIFY(game.WaitForWindow());
   input.Click(game.NewGameButton());

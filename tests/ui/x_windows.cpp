@@ -114,11 +114,8 @@ void XWindows::Pump() {
         }
         break;
       }
-      case DestroyNotify:
-        windows_.erase(event.xdestroywindow.window);
-        break;
-      default:
-        break;
+      case DestroyNotify: windows_.erase(event.xdestroywindow.window); break;
+      default: break;
     }
   }
 }
@@ -247,8 +244,8 @@ bool XWindows::ManagerPlacesAsAsked() {
   XMapWindow(display, probe);
   XSync(display, False);
   // Framed where it asked: the frame's corner at the place asked for.
-  const bool placed = PumpUntil(
-      [&] { return !Frame(probe).isNull() && Outer(probe).topLeft() == asked; }, 2000);
+  const bool placed =
+      PumpUntil([&] { return !Frame(probe).isNull() && Outer(probe).topLeft() == asked; }, 2000);
   XDestroyWindow(display, probe);
   XSync(display, False);
   return placed;

@@ -23,15 +23,15 @@ class XWindows {
  public:
   // What happened to one client window since it was created.
   struct History {
-    QSize size;                // as the server has it now
-    bool mapped = false;       // now
+    QSize size;           // as the server has it now
+    bool mapped = false;  // now
     bool everMapped = false;
     // Whether the first map was seen, or the window was already on show
     // when the watch took it in; the two below are from then.
     bool watchedFromItsFirstMap = false;
-    QSize sizeAtMap;           // at its first map
-    QPoint placeAtMap;         // its inner corner on the screen then
-    int resizesAfterMap = 0;   // size changes after the first map
+    QSize sizeAtMap;          // at its first map
+    QPoint placeAtMap;        // its inner corner on the screen then
+    int resizesAfterMap = 0;  // size changes after the first map
   };
 
   // Watches the display named by DISPLAY.
