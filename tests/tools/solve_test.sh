@@ -99,8 +99,10 @@ rm -f "$long"
 
 # A disk without room for the table is told at once, in the system's words,
 # and keeps nothing: here a 1 MiB file system in a mount namespace of this
-# test's own, gone with it.
-full=$(unshare --mount --map-root-user bash -c '
+# test's own, gone with it. As root the namespace needs no user namespace,
+# which a chroot would refuse.
+if [[ $(id -u) -eq 0 ]]; then namespace=(unshare --mount); else namespace=(unshare --mount --map-root-user); fi
+full=$("${namespace[@]}" bash -c '
   mount -t tmpfs -o size=1m kavelin-test "$1" || exit 99
   started=$SECONDS
   "$2" --columns 2 --table "$1/t" 2>&1 >/dev/null
