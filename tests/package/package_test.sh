@@ -11,7 +11,9 @@ build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 # As `make package` stamps it: with the last commit's time.
 if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
-  SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
+  # The last commit's time; in a copy without git's records, the source's.
+  SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null ||
+    stat -c %Y "$source_dir/CMakeLists.txt")
   export SOURCE_DATE_EPOCH
 fi
 scratch=$(mktemp -d)
