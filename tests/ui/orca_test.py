@@ -26,9 +26,6 @@ import tempfile
 import time
 
 
-# How often in one run a key lost by the toolkit's accessibility bridge may
-# be pressed again.
-BRIDGE_RETRIES = 1
 # Orca's known start-up fault: in about one session in six it hears the
 # program register and then no event of it at all, which a fresh session
 # cures. Such a session exits with this code and is started afresh, logged,
@@ -340,7 +337,6 @@ class Player:
         self.speech = session.speech
         self.board = Board()
         self.seen = set()
-        self.bridge_retries = 0
 
     def log(self, step, said):
         self.session.steps.append(f"  {step:28} {said}")
@@ -429,30 +425,17 @@ class Player:
         self.tell(told)
 
     def open_menu_bar(self):
-        # Alt alone opens the menu bar, but only if no other key reaches the
-        # window between its press and its release. A lost Alt may be the
-        # program's fault, so it is pressed again only when the toolkit's
-        # accessibility bridge says it lost a key to the screen reader's late
-        # answer at that very moment, a known fault of theirs: logged,
-        # counted, and a failure when it comes more than rarely.
+        # Alt alone opens the menu bar. The program keeps it so while the
+        # accessibility bridge hands the keys on late, so a lost Alt fails,
+        # with what the bridge said of its keys at that moment.
         self.speech.settle(quiet=1.0)
         faults = self.session.bridge_faults()
         try:
             return self.press("alt", lambda u: u if u.startswith("ファイル") else None,
                               "the menu bar", timeout=8.0)
-        except Failure:
+        except Failure as failure:
             lost = self.session.bridge_faults()[len(faults):]
-            if not lost:
-                raise
-            self.bridge_retries += 1
-            print(f"Alt lost by the accessibility bridge ({lost[-1]}); pressed again, "
-                  f"{self.bridge_retries} time(s) this run", flush=True)
-            if self.bridge_retries > BRIDGE_RETRIES:
-                raise Failure(f"the accessibility bridge lost Alt {self.bridge_retries} times "
-                              f"in one run, more than the {BRIDGE_RETRIES} allowed")
-            self.speech.settle(quiet=1.0)
-            return self.press("alt", lambda u: u if u.startswith("ファイル") else None,
-                              "the menu bar", timeout=8.0)
+            raise Failure(f"{failure}; the accessibility bridge said meanwhile: {lost!r}")
 
     def answer(self, what):
         """The next notice, or the first words of the next pass box, as Orca
