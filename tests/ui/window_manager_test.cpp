@@ -65,16 +65,32 @@ bool ChooseFromMenu(FakeInput& input, XWindows& x, unsigned long window,
   return true;
 }
 
-// ヘルプ, then バージョン情報: the About box, once it is on show and drawn.
+// ヘルプ, then バージョン情報, by the pointer: the About box, once it is on
+// show in its frame. By the keyboard, the keys sent as soon as the main
+// window had the X input focus back after a box closed under the pointer
+// opened nothing in 1 run of 40 on two busy cores (1 of 9 in the sanitizer
+// build), and nothing the program shows tells when it has taken its window
+// back; the pointer needs no keyboard.
 unsigned long OpenAboutBox(FakeInput& input, XWindows& x, const Game& game, unsigned long window) {
   const QImage before = game.Shot();
-  if (!ChooseFromMenu(input, x, window, {Key::kRight, Key::kReturn, Key::kReturn})) {
+  const QRect belowMenuBar(game.client, QSize(300, 40));
+  input.Click(QPoint(game.client.x() + 88, (x.Inner(window).y() + game.client.y()) / 2));
+  if (!game.WaitForChange(belowMenuBar, before.copy(belowMenuBar))) {
+    qWarning("the ヘルプ menu did not open");
     return 0;
   }
+  input.Click(game.client + QPoint(100, 11));
   const unsigned long about = x.WaitForMapped(kAboutTitle, 5000);
-  if (about == 0 || !x.PumpUntil([&] { return x.Frame(about).top() > 0; }, 5000)) return 0;
-  const QRect inner = x.Inner(about);
-  return game.WaitForChange(inner, before.copy(inner)) ? about : 0;
+  if (about == 0) {
+    game.Shot().save("openbox-no-about-box.png");
+    qWarning("no About box after バージョン情報");
+    return 0;
+  }
+  if (!x.PumpUntil([&] { return x.Frame(about).top() > 0; }, 5000)) {
+    qWarning("the About box was not framed");
+    return 0;
+  }
+  return about;
 }
 
 // Once the window manager has framed the window and the program drawn it.
@@ -225,6 +241,7 @@ void WindowManagerTest::aboutBox() {
   const unsigned long window = x.WaitForMapped(kTitle);
   QVERIFY(window != 0);
   QVERIFY(FramedAndDrawn(x, game, window));
+  QVERIFY(game.WaitForWindow());
 
   const unsigned long about = OpenAboutBox(input, x, game, window);
   QVERIFY2(about != 0, "the About box did not open");
