@@ -20,6 +20,7 @@
 #include "ui/board_cursor.h"
 #include "ui/client_area.h"
 #include "ui/game_font.h"
+#include "ui/held_keys.h"
 #include "ui/picture.h"
 #include "ui/pictures.h"
 #include "ui/screen_reader_notice.h"
@@ -343,6 +344,7 @@ class MessageBox final : public QMessageBox {
 
 void TForm1::ShowMessage(std::string_view text) {
   auto* box = new MessageBox(this, FromUtf8(text));
+  DeleteOnceNoKeyIsHeld(*box);
   requests_->KeepUntilNextRequest(box);
   // A screen reader reads the box as it opens and would cut short anything
   // told just before, so the box's name tells the moves that led to it, then
