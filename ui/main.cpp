@@ -330,6 +330,10 @@ class MessageBox final : public QMessageBox {
     setObjectName("PassMessage");
     setEscapeButton(QMessageBox::Ok);
     setDefaultButton(QMessageBox::Ok);
+    // A text to read, not to select: a label the mouse can select in keeps
+    // a text document of its own, whose every layout tells a screen reader
+    // of a change in an object the toolkit cannot name to it.
+    setTextInteractionFlags(Qt::NoTextInteraction);
   }
 
  protected:

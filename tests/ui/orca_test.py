@@ -37,6 +37,9 @@ DEAF_ORCA = 75
 SESSIONS = 3
 # What the bridge prints when the screen reader answered a key too late.
 BRIDGE_FAULTS = ("keyEventError", "notifyKeyboardListenerCallback with no queued key")
+# What else the program may print: the toolkit's bridge does not know one of
+# the events Orca 48 listens for, and says so as Orca registers.
+TOOLKIT_NOTES = BRIDGE_FAULTS + ('Subscription string not handled: "Window:Destroy:"',)
 
 DIGITS = "１２３"
 NUMERALS = "一二三四五六七八九"
@@ -645,6 +648,11 @@ def play(session):
         raise Failure("閉じる(C) did not end the program")
     if code != 0:
         raise Failure(f"the program ended with status {code}")
+    with open(os.path.join(session.dir, "kavelin.out"), errors="replace") as out:
+        printed = [line.strip() for line in out
+                   if line.strip() and not any(note in line for note in TOOLKIT_NOTES)]
+    if printed:
+        raise Failure(f"the program printed {len(printed)} lines, the first: {printed[0]!r}")
 
 
 def in_session(program):
