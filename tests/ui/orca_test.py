@@ -37,9 +37,12 @@ DEAF_ORCA = 75
 SESSIONS = 3
 # What the bridge prints when the screen reader answered a key too late.
 BRIDGE_FAULTS = ("keyEventError", "notifyKeyboardListenerCallback with no queued key")
-# What else the program may print: the toolkit's bridge does not know one of
-# the events Orca 48 listens for, and says so as Orca registers.
-TOOLKIT_NOTES = BRIDGE_FAULTS + ('Subscription string not handled: "Window:Destroy:"',)
+# What else the program may print, none of it the program's to prevent: the
+# toolkit's bridge does not know one of the events Orca 48 listens for, and
+# says so as Orca registers; and it notes each question Orca asks about an
+# object already gone, such as a closed pass box's button.
+TOOLKIT_NOTES = BRIDGE_FAULTS + ('Subscription string not handled: "Window:Destroy:"',
+                                 "Could not find accessible on path")
 
 DIGITS = "１２３"
 NUMERALS = "一二三四五六七八九"
