@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -365,12 +366,19 @@ class BoxStaysOpen final : public QObject {
  private:
   // A minimised surface is the compositor's to bring back, and a modal box
   // that stays away leaves its window blocked: shown afresh, the box is a
-  // new surface in front of its window. QWidget's own hide and show leave
-  // the box's modal loop running.
+  // new surface in front of its window. A toolkit whose hiding of a box
+  // ends the box's modal loop would let the caller's wait end while the box
+  // is shown again, and then forget, as the wait ends, that the box blocks
+  // its window, which stays blocked once the box closes; so the wait goes
+  // on here until the box is finished, where it also ends for a toolkit
+  // whose loop runs on.
   void ShowAgain() {
     if (!box_.isVisible()) return;
     box_.QWidget::setVisible(false);
     box_.QWidget::setVisible(true);
+    QEventLoop untilFinished;
+    connect(&box_, &QDialog::finished, &untilFinished, &QEventLoop::quit);
+    untilFinished.exec(QEventLoop::DialogExec);
   }
 
   QDialog& box_;
