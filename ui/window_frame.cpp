@@ -1,5 +1,6 @@
 #include "ui/window_frame.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -274,37 +275,46 @@ void PlaceInMiddle(QWidget& window, QMargins frame) {
 constexpr char kCentredBox[] = "centredBox";
 
 // Centres the window again, once, when the frame it was centred for turns
-// out, after mapping, not to be the frame it got.
-class CentredBox final : public QObject {
+// out, after mapping, not to be the frame it got. A window manager that
+// frames a window where it stands moves nothing: the frame is seen as it is
+// told, in _NET_FRAME_EXTENTS.
+class CentredBox final : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit CentredBox(QWidget& window) : QObject(&window), window_(window) {
     setObjectName(kCentredBox);
-    window.installEventFilter(this);
+    qApp->installNativeEventFilter(this);
   }
+  ~CentredBox() override { qApp->removeNativeEventFilter(this); }
+  CentredBox(const CentredBox&) = delete;
+  CentredBox& operator=(const CentredBox&) = delete;
 
-  void CentredFor(QMargins frame) {
+  void CentredFor(QMargins frame, xcb_window_t window, xcb_atom_t frameExtents) {
     assumed_ = frame;
+    window_id_ = window;
+    frame_extents_ = frameExtents;
     waiting_ = true;
   }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != &window_ || !waiting_) return false;
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-      const QMargins frame = KnownFrame(window_);
-      if (!frame.isNull()) {
-        waiting_ = false;
-        if (frame != assumed_) PlaceInMiddle(window_, frame);
-      }
-    } else if (event->type() == QEvent::Hide) {
-      waiting_ = false;
-    }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (!waiting_ || type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    if (change->window != window_id_ || change->atom != frame_extents_) return false;
+    waiting_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (!window_.isVisible()) return;
+      const QMargins frame = ExpectedFrame(window_);
+      if (frame != assumed_) PlaceInMiddle(window_, frame);
+    });
     return false;
   }
 
  private:
   QWidget& window_;
   QMargins assumed_;
+  xcb_window_t window_id_ = 0;
+  xcb_atom_t frame_extents_ = 0;
   bool waiting_ = false;
 };
 
@@ -399,9 +409,11 @@ void CentreOnScreen(QWidget& window) {
   const QWidget* parent = window.parentWidget();
   if (frame.isNull() && parent != nullptr) frame = KnownFrame(*parent->window());
   PlaceInMiddle(window, frame);
+  const std::optional<X11Window> x = OnX11(window);
+  if (!x) return;
   auto* follower = window.findChild<CentredBox*>(kCentredBox, Qt::FindDirectChildrenOnly);
   if (follower == nullptr) follower = new CentredBox(window);
-  follower->CentredFor(frame);
+  follower->CentredFor(frame, x->window, x->atoms[kFrameExtents]);
 }
 
 void KeepFixedBoxOpen(QDialog& box) {
