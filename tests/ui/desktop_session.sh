@@ -132,7 +132,7 @@ case $desktop in
     if [[ $desktop == gnome-wayland ]]; then
       mode=(--nested --wayland --wayland-display wayland-kavelin)
       game_wayland=wayland-kavelin
-      export MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x1024
+      export MUTTER_DEBUG_DUMMY_MODE_SPECS=$((1280 * scale))x$((1024 * scale))
       [[ $scale == 1 ]] || export MUTTER_DEBUG_DUMMY_MONITOR_SCALES=$scale
     else
       mode=(--x11 --replace)
@@ -186,6 +186,7 @@ if [[ $desktop == gnome-* ]]; then
 fi
 
 export DISPLAY=$host_display KAVELIN_DESKTOP=$desktop KAVELIN_DESKTOP_LOG=$log
+export KAVELIN_DESKTOP_SCALE=$scale
 export KAVELIN_GAME_DISPLAY=$game_display KAVELIN_GAME_WAYLAND=$game_wayland
 unset KAVELIN_SESSION_BUS_STARTED
 "$@"

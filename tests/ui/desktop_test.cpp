@@ -353,6 +353,7 @@ class DesktopTest : public QObject {
   void passBox();
   void closing_data();
   void closing();
+  void crispAtTwiceTheDensity();
 
  private:
   void paths();
@@ -593,6 +594,41 @@ void DesktopTest::closing() {
     input_.Press(Key::kF4, {Key::kAlt});
   }
   QVERIFY2(game.EndsCleanly(), qPrintable(how + " did not end the program with status 0"));
+}
+
+// At twice the density, on the path the program takes by default and with
+// the density the desktop itself gives programs (GNOME's settings daemon
+// tells X11 programs Xft.dpi 192), the window is its full size and its
+// pictures are drawn on the device pixels: each tile's black frame is two
+// device pixels, then brown at once, with no blended pixel.
+void DesktopTest::crispAtTwiceTheDensity() {
+  QVERIFY2(qEnvironmentVariable("KAVELIN_DESKTOP_SCALE") == "2",
+           "run under desktop_session.sh at scale 2");
+  const bool x11 = X11ByDefault();
+  std::unique_ptr<FakeInput> settings;
+  if (x11) {
+    const QByteArray own = qgetenv("DISPLAY");
+    qputenv("DISPLAY", qgetenv("KAVELIN_GAME_DISPLAY"));
+    settings = std::make_unique<FakeInput>();
+    qputenv("DISPLAY", own);
+    settings->SetResources("Xft.dpi:\t192\n");
+  }
+  Game game(programPath, {}, GameEnvironment(x11));
+  const bool found = game.WaitForWindow(2);
+  if (settings) settings->SetResources("");
+  game.Shot().save(Desktop() + "-at-2x.png");
+  QVERIFY2(found, "no window of twice the size appeared");
+  QCOMPARE(game.BoardAfter(QString()), testing::kStartBoard);
+  const QImage shot = game.Shot();
+  const QPoint board = game.InClient(QPoint(58, 66));
+  for (int y = 2 * 3 * 53 + 4; y < 2 * 6 * 53 - 4; ++y) {
+    if ((y / 2) % 53 < 2 || (y / 2) % 53 > 50) continue;  // a tile's top or bottom frame
+    QCOMPARE(shot.pixel(board + QPoint(0, y)), qRgb(0, 0, 0));
+    QCOMPARE(shot.pixel(board + QPoint(1, y)), qRgb(0, 0, 0));
+    QCOMPARE(shot.pixel(board + QPoint(2, y)), testing::kBrown);
+  }
+  game.process.terminate();
+  QVERIFY(game.process.waitForFinished(5000));
 }
 
 }  // namespace kavelin
