@@ -11,7 +11,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build run test bench fuzz package screenshot clean
+.PHONY: all deps build run test bench fuzz package screenshot format clean
 
 all: build
 
@@ -65,6 +65,10 @@ package: build
 screenshot: build
 	mkdir -p $(BUILD)/screenshots
 	$(XVFB) $(BUILD)/tools/kavelin-screenshot $(BUILD)/screenshots
+
+# Every C++ file laid out by .clang-format; make test checks it stays so.
+format: deps
+	scripts/format
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -15,13 +15,15 @@ namespace {
 //   column 1: human pieces on rows 5, 6, 9; computer pieces on rows 4, 2, 1
 //   column 2: human pieces on rows 7, 8, 9; computer pieces on rows 5, 3, 1
 //   column 3: human pieces on rows 3, 5, 7; computer pieces on rows 6, 4, 2
-void SetMidGame(GameState& state) {
+GameState MidGame() {
   const int human[kPieces] = {2, 2, 0, 0, 0, 0, 4, 3, 2};
   const int computer[kPieces] = {1, 0, 0, 2, 1, 0, 3, 2, 1};
+  GameState state;
   for (int k = 1; k <= kPieces; ++k) {
     state.HumanSteps[k] = human[k - 1];
     state.ComSteps[k] = computer[k - 1];
   }
+  return state;
 }
 
 // One computer move, the clock reseed included, from the same position.
@@ -30,14 +32,13 @@ void BM_ComputerMove(benchmark::State& bench) {
   ClockRandom random;
   Computer computer(random);
   GameCore core(view, computer);
-  SetMidGame(core.State());
-  core.State().GameOn = 1;
-  core.State().Level = static_cast<int>(bench.range(0));
+  const GameState start = MidGame();
+  core.StartFrom(start, kComputer);
+  core.SetLevel(static_cast<int>(bench.range(0)));
   core.SnapshotBan();
   core.FillMovable(kComputer);
-  const GameState start = core.State();
   for (auto _ : bench) {
-    core.State() = start;
+    core.StartFrom(start, kComputer);
     computer.ChooseComMove(core);
     benchmark::DoNotOptimize(core.State().ComSteps);
   }
@@ -49,7 +50,7 @@ void BM_Level2Target(benchmark::State& bench) {
   SeededRandom random(1);
   Computer computer(random);
   GameCore core(view, computer);
-  SetMidGame(core.State());
+  core.StartFrom(MidGame(), kComputer);
   core.SnapshotBan();
   core.FillMovable(kComputer);
   for (auto _ : bench) benchmark::DoNotOptimize(Level2Target(core, random));
@@ -62,8 +63,8 @@ void BM_SelfPlayGame(benchmark::State& bench) {
   ClockRandom random;
   Computer computer(random);
   GameCore core(view, computer);
-  core.State().Level = static_cast<int>(bench.range(0));
-  core.State().YouFirst = 1;
+  core.SetLevel(static_cast<int>(bench.range(0)));
+  core.SetYouFirst(true);
   for (auto _ : bench) {
     if (!PlayOneGame(core, HumanStyle::kRandom, random)) bench.SkipWithError("a game did not end");
   }

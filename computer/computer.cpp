@@ -28,10 +28,7 @@ void Computer::ChooseComMove(GameCore& core) {
     ++choicePasses_;
     const int target =
         core.State().Level == 2 ? Level2Target(core, random_) : random_.RandomBelow(kBlindCodes);
-    if (core.ComMove(target)) {
-      moved = true;
-      core.State().YourTurn = 1;
-    }
+    moved = core.ComMove(target);
   }
 }
 

@@ -24,6 +24,48 @@ int GameCore::Occupant(int row, int column) const {
   return kEmpty;
 }
 
+bool GameCore::GoalComplete(int side) const {
+  if (!IsSide(side)) return false;
+  for (int k = 1; k <= kPieces; ++k) {
+    if (!IsGoalRow(side, RowOf(side, k))) return false;
+  }
+  return true;
+}
+
+bool GameCore::SetLevel(int level) {
+  if (level != 1 && level != 2) return false;
+  state_.Level = level;
+  return true;
+}
+
+void GameCore::SetYouFirst(bool youFirst) { state_.YouFirst = youFirst ? 1 : 0; }
+
+bool GameCore::StartFrom(const GameState& position, int side) {
+  if (inTurn_ || !IsSide(side)) return false;
+  std::array<std::array<bool, kColumns + 1>, kRows + 1> taken{};
+  for (int s : {kHuman, kComputer}) {
+    for (int k = 1; k <= kPieces; ++k) {
+      const int steps = position.Steps(s)[k];
+      if (steps < 0 || steps > kMaxSteps) return false;
+      const int row = RowAfter(s, OrderOfPiece(k), steps);
+      bool& square = taken[row][ColumnOfPiece(k)];
+      if (square) return false;
+      square = true;
+      // A piece never passes the one of its own side in front of it.
+      if (OrderOfPiece(k) > 1) {
+        const int ahead = RowAfter(s, OrderOfPiece(k) - 1, position.Steps(s)[k - 1]);
+        if ((row - ahead) * Forward(s) >= 0) return false;
+      }
+    }
+  }
+  state_.HumanSteps = position.HumanSteps;
+  state_.ComSteps = position.ComSteps;
+  // The side not to move made the last move, which may have won the game.
+  state_.GameOn = GoalComplete(OtherSide(side)) ? 0 : 1;
+  state_.YourTurn = side == kHuman ? 1 : 0;
+  return true;
+}
+
 void GameCore::GameStart() {
   if (inTurn_) return;
   state_.GameOn = 1;

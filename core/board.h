@@ -57,4 +57,7 @@ constexpr bool IsHomeRow(int side, int row) {
   return side == kHuman ? row >= 7 && row <= 9 : row >= 1 && row <= 3;
 }
 
+// The rows a side's pieces must all reach to win: the opponent's home rows.
+constexpr bool IsGoalRow(int side, int row) { return IsHomeRow(OtherSide(side), row); }
+
 }  // namespace kavelin

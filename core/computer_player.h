@@ -13,7 +13,7 @@ class ComputerPlayer {
 
   // Entered from the computer's turn once `Movable` of the computer side has
   // been filled and at least one of its pieces can move. Moves exactly one
-  // computer piece through core.ComMove and sets YourTurn to 1.
+  // computer piece through core.ComMove; the core then hands the turn back.
   virtual void ChooseComMove(GameCore& core) = 0;
 };
 

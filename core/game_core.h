@@ -18,7 +18,7 @@ class GameCore {
   GameCore(const GameCore&) = delete;
   GameCore& operator=(const GameCore&) = delete;
 
-  GameState& State() { return state_; }
+  // Read only: the state changes through the operations below.
   const GameState& State() const { return state_; }
   // `Ban` and `Movable` of the computer turn in progress, or of the last one.
   const TurnTables& Tables() const { return tables_; }
@@ -34,6 +34,23 @@ class GameCore {
   // The squares of that side's pieces that can move now, top row first and
   // then by column; returns how many of `squares` it filled.
   int MovableSquares(int side, std::array<Square, kPieces>& squares) const;
+
+  // The computer's strength for its next choices: false, changing nothing,
+  // for any level but 1 or 2.
+  bool SetLevel(int level);
+  // Who moves first in the next game that GameStart begins.
+  void SetYouFirst(bool youFirst);
+  // Stands the board on the counters of `position` with `side` to move, as
+  // a game in progress, or as a game over when the other side's goal is
+  // complete (its last move won); Level and YouFirst stay. False, changing nothing, when the counters
+  // cannot stand on the board (off 0..6, two pieces on one square, a side's
+  // pieces out of their order), for a side that is neither, or during a
+  // computer turn. The pictures are not touched: a caller that shows the
+  // board sets them.
+  bool StartFrom(const GameState& position, int side);
+
+  // Whether every piece of that side stands in its goal rows.
+  bool GoalComplete(int side) const;
 
   // Drops any game in progress, resets the counters and all 54 pictures to
   // the start position and hands over the first turn by YouFirst. Leaves
@@ -75,7 +92,7 @@ class GameCore {
   void MovePiece(int side, int row, int destination, int column);
   TurnEnd ComputerTurn();
   void EndGame(std::string_view result);
-  int SumBan(int side, int firstRow) const;
+  bool GoalCompleteInBan(int side) const;
   int SumMovable(int side) const;
 
   BoardView& view_;

@@ -1,6 +1,7 @@
 #include "core/game_core.h"
 
 #include "core/status_texts.h"
+#include "core/turn_order.h"
 
 namespace kavelin {
 
@@ -26,57 +27,55 @@ void GameCore::ToCalc() {
 }
 
 GameCore::TurnEnd GameCore::ComputerTurn() {
-  // 1. Only a game in progress with the computer to move.
   if (state_.GameOn == 0 || state_.YourTurn == 1) return TurnEnd::kOver;
 
-  // 2.
+  // The last turn's pass text goes before anything else is looked at.
   view_.SetCaption(Control::lblTopass, texts::kEmpty);
   view_.SetCaption(Control::pnlShiko, texts::kMyTurn);
 
-  // 3. A fresh snapshot for this turn.
   SnapshotBan();
-
-  // 4. The human's last move may have completed the human's goal; this comes
-  // before the computer's pass, so that win stands even if it cannot move.
-  if (SumBan(kHuman, 1) == kPieces) {
+  FillMovable(kComputer);
+  const TurnStart<bool> computerTurn =
+      StartOfTurn(GoalCompleteInBan(kHuman), SumMovable(kComputer) > 0);
+  if (computerTurn.opponentHasWon) {
     EndGame(texts::kYouWin);
     return TurnEnd::kOver;
   }
-
-  // 5, 6. No computer piece can move: the computer passes.
-  FillMovable(kComputer);
-  if (SumMovable(kComputer) == 0) {
+  if (computerTurn.passes) {
     view_.SetCaption(Control::lblTopass, texts::kComputerPasses);
     view_.SetCaption(Control::pnlShiko, texts::kYourTurn);
     state_.YourTurn = 1;
     return TurnEnd::kOver;
   }
 
-  // 7. Moves one piece and hands the turn back.
+  // The player only chooses and moves; handing the turn back is the core's.
+  const PieceArray before = state_.ComSteps;
   computer_.ChooseComMove(*this);
+  if (state_.ComSteps != before) state_.YourTurn = 1;
 
-  // 8. Only the computer's goal rows of `Ban` are taken again. This test
-  // comes before the human's pass, so a winning move shows no pass message.
-  for (int row = 7; row <= kRows; ++row) {
+  // Only the computer's goal rows of `Ban` are taken again, which is all
+  // its win needs: the human's pieces have not moved since the snapshot.
+  for (int row = 1; row <= kRows; ++row) {
+    if (!IsGoalRow(kComputer, row)) continue;
     for (int column = 1; column <= kColumns; ++column) {
       tables_.Ban(kComputer, row, column) = PieceOn(kComputer, row, column) != 0 ? 1 : 0;
     }
   }
-  if (SumBan(kComputer, 7) == kPieces) {
+  FillMovable(kHuman);
+  const TurnStart<bool> humanTurn =
+      StartOfTurn(GoalCompleteInBan(kComputer), SumMovable(kHuman) > 0);
+  // A winning move shows no pass message.
+  if (humanTurn.opponentHasWon) {
     EndGame(texts::kYouLose);
     return TurnEnd::kOver;
   }
-
-  // 9, 10. No human piece can move: the human passes and the computer moves
-  // again once the message has been closed.
-  FillMovable(kHuman);
-  if (SumMovable(kHuman) == 0) {
+  // The computer moves again once the message has been closed.
+  if (humanTurn.passes) {
     view_.ShowMessage(texts::kYouPass);
     state_.YourTurn = 0;
     return TurnEnd::kHumanPassed;
   }
 
-  // 11.
   view_.SetCaption(Control::pnlShiko, texts::kYourTurn);
   return TurnEnd::kHumanToMove;
 }
@@ -88,13 +87,14 @@ void GameCore::EndGame(std::string_view result) {
   view_.SetCaption(Control::lblMonitor, texts::kEmpty);
 }
 
-// Sum of `Ban` of that side over three rows from firstRow, all columns.
-int GameCore::SumBan(int side, int firstRow) const {
+// Whether `Ban` records all that side's pieces in its goal rows.
+bool GameCore::GoalCompleteInBan(int side) const {
   int sum = 0;
-  for (int row = firstRow; row < firstRow + 3; ++row) {
+  for (int row = 1; row <= kRows; ++row) {
+    if (!IsGoalRow(side, row)) continue;
     for (int column = 1; column <= kColumns; ++column) sum += tables_.Ban(side, row, column);
   }
-  return sum;
+  return sum == kPieces;
 }
 
 int GameCore::SumMovable(int side) const {

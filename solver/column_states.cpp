@@ -1,6 +1,7 @@
 #include "solver/column_states.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "computer/level2.h"
@@ -23,10 +24,13 @@ int CounterKey(const std::array<int, kOrders>& human, const std::array<int, kOrd
 // A core whose column 1 stands as `state`; the other columns stay at the
 // start, which changes nothing in column 1.
 void PutInColumn1(GameCore& core, const ColumnState& state) {
+  GameState position;
   for (int order = 1; order <= kOrders; ++order) {
-    core.State().HumanSteps[PieceNumber(1, order)] = state.human[order - 1];
-    core.State().ComSteps[PieceNumber(1, order)] = state.computer[order - 1];
+    position.HumanSteps[PieceNumber(1, order)] = state.human[order - 1];
+    position.ComSteps[PieceNumber(1, order)] = state.computer[order - 1];
   }
+  [[maybe_unused]] const bool stands = core.StartFrom(position, kHuman);
+  assert(stands);
 }
 
 // Every placement of three human and three computer pieces on the nine
@@ -93,7 +97,7 @@ ColumnStates::ColumnStates()
       for (int order = 1; order <= kOrders; ++order) {
         const int k = PieceNumber(1, order);
         const int row = core.RowOf(side, k);
-        if (!IsHomeRow(OtherSide(side), row)) state.home[s] = false;
+        if (!IsGoalRow(side, row)) state.home[s] = false;
         const int destination = core.LandingRow(side, row, 1);
         if (destination == 0) continue;
         const int distance = std::abs(destination - row);

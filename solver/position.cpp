@@ -1,18 +1,21 @@
 #include "solver/position.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "computer/level2.h"
+#include "core/turn_order.h"
 
 namespace kavelin::solver {
 namespace {
 
-// A core standing on the counters of `state`, to be asked about its board.
+// A core standing on the counters of `state` with `side` to move, to be
+// asked about its board; the counters come from a board of the table.
 class Probe {
  public:
-  explicit Probe(const GameState& state) : core_(view_, computer_) {
-    core_.State().HumanSteps = state.HumanSteps;
-    core_.State().ComSteps = state.ComSteps;
+  Probe(const GameState& state, int side) : core_(view_, computer_) {
+    [[maybe_unused]] const bool stands = core_.StartFrom(state, side);
+    assert(stands);
   }
   GameCore& Core() { return core_; }
 
@@ -70,13 +73,15 @@ std::optional<PositionReport> Report(const Table& table, const GameState& state,
   if (!value) return std::nullopt;
   PositionReport report;
   report.value = *value;
-  const int other = SideIndex(OtherSide(side));
-  report.over = std::all_of(board->begin(), board->end(),
-                            [&](int id) { return layout.States()[id].home[other]; });
-  if (report.over) return report;
-
-  Probe probe(state);
+  Probe probe(state, side);
   GameCore& core = probe.Core();
+  std::array<Square, kPieces> squares;
+  const int count = core.MovableSquares(side, squares);
+  const TurnStart<bool> turn = StartOfTurn(core.GoalComplete(OtherSide(side)), count > 0);
+  report.over = turn.opponentHasWon;
+  if (report.over) return report;
+  report.passes = turn.passes;
+
   std::array<int, kPieces + 1> score{};
   if (side == kComputer) {
     core.SnapshotBan();
@@ -85,12 +90,9 @@ std::optional<PositionReport> Report(const Table& table, const GameState& state,
     for (int k = 1; k <= kPieces; ++k) score[k] = scores.Score[k];
   }
   const int best = *std::max_element(score.begin(), score.end());
-  std::array<Square, kPieces> squares;
-  const int count = core.MovableSquares(side, squares);
-  report.passes = count == 0;
   for (int i = 0; i < count; ++i) {
     const Square from = squares[i];
-    Probe next(state);
+    Probe next(state, side);
     MoveReport move;
     move.from = from;
     move.to = core.LandingRow(side, from.row, from.column);
@@ -123,7 +125,7 @@ Square PerfectMove(const Table& table, const GameState& state, int side) {
 
 void PerfectComputer::ChooseComMove(GameCore& core) {
   const Square from = PerfectMove(table_, core.State(), kComputer);
-  if (from.row != 0 && core.ComMove(CellCode(from.row, from.column))) core.State().YourTurn = 1;
+  if (from.row != 0) core.ComMove(CellCode(from.row, from.column));
 }
 
 }  // namespace kavelin::solver

@@ -58,6 +58,7 @@ struct Bits {
   Bits operator&(const Bits& other) const { return {{word[0] & other.word[0], word[1] & other.word[1]}}; }
   Bits operator~() const { return {{~word[0], ~word[1]}}; }
   bool Test(int i) const { return (word[i >> 6] >> (i & 63) & 1) != 0; }
+  bool Any() const { return (word[0] | word[1]) != 0; }
   void SetIf(int i, bool bit) { word[i >> 6] |= static_cast<std::uint64_t>(bit) << (i & 63); }
   std::uint64_t Count() const { return CountBits(word[0]) + CountBits(word[1]); }
 
@@ -82,6 +83,11 @@ struct Bits {
     for (int i = 0; i * 8 < n; ++i) row[i] = static_cast<std::uint8_t>(word[i >> 3] >> (8 * (i & 7)) & 0xFF);
   }
 };
+
+// The game's rules read a row of positions through these, a bit each; Not
+// sets the bits past the row's end too, which callers mask off.
+inline Bits And(const Bits& a, const Bits& b) { return a & b; }
+inline Bits Not(const Bits& a) { return ~a; }
 
 // Where the bits of a row of one steps class go in a row of another, for a
 // fixed set of (from rank, to rank) pairs such as the moves of one distance

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/turn_order.h"
 #include "solver/parallel.h"
 #include "solver/rows.h"
 
@@ -114,9 +115,19 @@ class Solver {
     if (options_.progress) options_.progress(phase, done, total);
   }
   static const Element& Of(const Elements& table, int steps, int rank) { return table[steps][rank]; }
+  // How the turn of the side with index `mover` begins in each position of
+  // a row, by the game's own order: columns 1 and 2 as a and b, elements of
+  // a table of the mover's moves; column 3's states by their steps class.
+  TurnStart<Bits> TurnOfRow(int mover, const Element& a, const Element& b, int s3) const {
+    const int opponent = 1 - mover;
+    const Bits none;
+    const Bits opponentGoal = a.home[opponent] && b.home[opponent] ? home_[opponent][s3] : none;
+    const Bits canMove = a.anyMove || b.anyMove ? ~none : ~noMove_[mover][s3];
+    return StartOfTurn(opponentGoal, canMove);
+  }
   // Calls visit(row, upside-down row, a, b) for each row of the block where
-  // the computer has no move in columns 1 and 2 (a and b, their elements),
-  // the only rows where it may have to pass.
+  // the computer has no move in columns 1 and 2 (a and b, their elements):
+  // elsewhere TurnOfRow finds no pass.
   template <class Visit>
   void ForEachRowWithoutMoves(const Block& block, Visit visit) const {
     for (int i1 = 0; i1 < block.size[0]; ++i1) {
@@ -181,9 +192,9 @@ Solver::Solver(Table& table, const SolveOptions& options)
     for (int rank = 0; rank < states_.ClassSize(steps); ++rank) {
       const ColumnState& state = states_[states_.IdOf(steps, rank)];
       upsideDown_[steps].Add(states_[state.mirror].rank, rank);
-      for (int side = 0; side < 2; ++side) {
-        noMove_[side][steps].SetIf(rank, state.moveCount[side] == 0);
-        home_[side][steps].SetIf(rank, state.home[side]);
+      for (int sideIndex = 0; sideIndex < 2; ++sideIndex) {
+        noMove_[sideIndex][steps].SetIf(rank, state.moveCount[sideIndex] == 0);
+        home_[sideIndex][steps].SetIf(rank, state.home[sideIndex]);
       }
     }
   }
@@ -291,24 +302,25 @@ void Solver::KeysBlock(int layer, const Block& block, std::vector<std::uint8_t>&
         const std::uint8_t* to = slot(layer + d) + above->cellOffset + row * above->size[2];
         for (const auto& [element, rank] : moves3[d]) best[element] = std::min(best[element], to[rank]);
       }
-      // The human's last move completed its goal: the game ended before
-      // the computer's turn could pass or move.
-      const bool humanHome = a.home[kH] && b.home[kH];
+      // Lost where the human has won, else the best move; the passes are
+      // filled in below, once the whole block is.
+      const Bits lost = TurnOfRow(kC, a, b, s3).opponentHasWon;
       std::uint8_t* out = keys.data() + row * n3;
-      for (int i3 = 0; i3 < n3; ++i3) {
-        out[i3] = humanHome && Of(computerOut_, s3, i3).home[kH] ? kLostNow : KeyBefore(best[i3]);
+      if (lost.Any()) {
+        for (int i3 = 0; i3 < n3; ++i3) out[i3] = lost.Test(i3) ? kLostNow : KeyBefore(best[i3]);
+      } else {
+        for (int i3 = 0; i3 < n3; ++i3) out[i3] = KeyBefore(best[i3]);
       }
     }
   }
 
-  // A computer that cannot move passes: the same board with the human to
-  // move, which is the upside-down board with the computer to move, where
-  // the computer can move since there is never a double pass.
+  // A pass leads to the same board with the human to move, which is the
+  // upside-down board with the computer to move, where the computer can
+  // move since there is never a double pass.
   ForEachRowWithoutMoves(block, [&](std::uint64_t row, std::uint64_t upsideDown, const Element& a, const Element& b) {
+    const Bits passes = TurnOfRow(kC, a, b, s3).passes;
     for (int i3 = 0; i3 < n3; ++i3) {
-      const Element& c = Of(computerOut_, s3, i3);
-      if (c.anyMove || (a.home[kH] && b.home[kH] && c.home[kH])) continue;
-      keys[row * n3 + i3] = KeyBefore(keys[upsideDown * n3 + c.mirror]);
+      if (passes.Test(i3)) keys[row * n3 + i3] = KeyBefore(keys[upsideDown * n3 + Of(computerOut_, s3, i3).mirror]);
     }
   });
 
@@ -365,17 +377,14 @@ void Solver::WinsBlock(int layer, const Block& block, std::vector<Bits>& wins) {
         if (above == nullptr || moves.Empty()) continue;
         lost |= moves.Apply(~Bits::Load(slot(layer + d) + above->bitOffset + row * above->rowBytes, above->size[2]));
       }
-      Bits won = lost & all;
-      // The human's last move completed its goal: the computer has lost.
-      if (a.home[kH] && b.home[kH]) won = won & ~home_[kH][s3];
-      wins[row] = won;
+      // Only a turn that begins with a move can be won by one.
+      wins[row] = lost & TurnOfRow(kC, a, b, s3).moves & all;
     }
   }
 
-  // A computer that cannot move passes, as in KeysBlock.
+  // A pass, as in KeysBlock.
   ForEachRowWithoutMoves(block, [&](std::uint64_t row, std::uint64_t upsideDown, const Element& a, const Element& b) {
-    Bits passes = noMove_[kC][s3];
-    if (a.home[kH] && b.home[kH]) passes = passes & ~home_[kH][s3];
+    const Bits passes = TurnOfRow(kC, a, b, s3).passes & all;
     const Bits wonUpsideDown = upsideDown_[s3].Apply(wins[upsideDown]);
     wins[row] = (wins[row] & ~passes) | (~wonUpsideDown & passes);
   });
@@ -453,7 +462,7 @@ void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>
       const std::uint64_t row = static_cast<std::uint64_t>(i1) * n2 + i2;
       Bits* out = rows(layer, block, row);
       for (int x = 0; x < 2; ++x) {
-        // Reached with side x to move: after a move of side y.
+        // Reached with side index x to move: after a move of y.
         const int y = 1 - x;
         const Element& a = Of(into_[y], s1, i1);
         const Element& b = Of(into_[y], s2, i2);
@@ -475,21 +484,18 @@ void Solver::ReachBlock(int layer, const Block& block, std::vector<std::uint8_t>
           const BitGather& moves = reach3_[y][s3][d];
           if (from != nullptr && !moves.Empty()) reached |= moves.Apply(rows(layer - d, *from, row)[y]);
         }
-        // A side whose goal is complete has won with its last move and is
-        // never to move again.
-        if (a.home[x] && b.home[x]) reached = reached & ~home_[x][s3];
-        out[x] = reached;
+        // No move leaves a position whose turn began with the opponent's
+        // win: side y's move left x's pieces, and x's goal, as they were.
+        out[x] = reached & ~TurnOfRow(y, a, b, s3).opponentHasWon;
       }
       if (layer == layout_.FirstLayer()) out[kH].SetIf(0, true);
-      // A side that cannot move passes, unless the game is already over.
+      // Reached with x to move after a pass of y.
       for (int x = 0; x < 2; ++x) {
         const int y = 1 - x;
         const Element& a = Of(into_[y], s1, i1);
         const Element& b = Of(into_[y], s2, i2);
         if (a.anyMove || b.anyMove) continue;
-        Bits passes = out[y] & noMove_[y][s3];
-        if (a.home[x] && b.home[x]) passes = passes & ~home_[x][s3];
-        out[x] |= passes;
+        out[x] |= out[y] & TurnOfRow(y, a, b, s3).passes;
       }
 
       const Bits humanWins = upsideDown_[s3].Apply(Bits::Load(computerWins + UpsideDownRow(block, row) * block.rowBytes, n3));

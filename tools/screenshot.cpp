@@ -28,7 +28,7 @@ class ScriptedComputer final : public ComputerPlayer {
  public:
   explicit ScriptedComputer(std::vector<int> codes) : codes_(std::move(codes)) {}
   void ChooseComMove(GameCore& core) override {
-    if (next_ < codes_.size() && core.ComMove(codes_[next_++])) core.State().YourTurn = 1;
+    if (next_ < codes_.size()) core.ComMove(codes_[next_++]);
   }
 
  private:
@@ -38,13 +38,15 @@ class ScriptedComputer final : public ComputerPlayer {
 
 // The counters of a position given as the rows each side's pieces stand on,
 // front piece first, per column 1..3.
+// The human is to move.
 void SetPosition(TForm1& form, const int human[9], const int computer[9]) {
-  GameState& state = form.Game().State();
+  GameState position;
   for (int k = 1; k <= kPieces; ++k) {
     const int order = OrderOfPiece(k);
-    state.HumanSteps[k] = StartRow(kHuman, order) - human[k - 1];
-    state.ComSteps[k] = computer[k - 1] - StartRow(kComputer, order);
+    position.HumanSteps[k] = StartRow(kHuman, order) - human[k - 1];
+    position.ComSteps[k] = computer[k - 1] - StartRow(kComputer, order);
   }
+  if (!form.Game().StartFrom(position, kHuman)) std::fprintf(stderr, "kavelin-screenshot: a scene's position cannot stand\n");
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       for (int side : {kHuman, kComputer}) {

@@ -20,8 +20,10 @@ Square Level2HumanClick(const GameCore& core, RandomSource& random) {
   NoView view;
   NoComputer noComputer;
   GameCore mirror(view, noComputer);
-  mirror.State().HumanSteps = core.State().ComSteps;
-  mirror.State().ComSteps = core.State().HumanSteps;
+  GameState upsideDown;
+  upsideDown.HumanSteps = core.State().ComSteps;
+  upsideDown.ComSteps = core.State().HumanSteps;
+  if (!mirror.StartFrom(upsideDown, kComputer)) return {};
   mirror.SnapshotBan();
   mirror.FillMovable(kComputer);
   const int code = Level2Target(mirror, random);
@@ -60,21 +62,20 @@ void StartGame(GameCore& core, const solver::PlayedColumns& played) {
     core.GameStart();
     return;
   }
-  const std::uint8_t humanFirst = core.State().YouFirst;
-  core.State().YouFirst = 1;
+  const bool humanFirst = core.State().YouFirst == 1;
+  core.SetYouFirst(true);
   core.GameStart();
-  core.State().YouFirst = humanFirst;
+  core.SetYouFirst(humanFirst);
+  GameState position = core.State();
   for (int column = 1; column <= kColumns; ++column) {
     if (played[column - 1]) continue;
     for (int order = 1; order <= kOrders; ++order) {
-      core.State().HumanSteps[PieceNumber(column, order)] = kMaxSteps;
-      core.State().ComSteps[PieceNumber(column, order)] = kMaxSteps;
+      position.HumanSteps[PieceNumber(column, order)] = kMaxSteps;
+      position.ComSteps[PieceNumber(column, order)] = kMaxSteps;
     }
   }
-  if (humanFirst == 0) {
-    core.State().YourTurn = 0;
-    core.ToCalc();
-  }
+  core.StartFrom(position, humanFirst ? kHuman : kComputer);
+  if (!humanFirst) core.ToCalc();
 }
 
 }  // namespace

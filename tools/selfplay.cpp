@@ -234,8 +234,8 @@ int Run(const Options& options) {
   if (table) counter.emplace(seat, *table);
   GameCore core(view, counter ? static_cast<ComputerPlayer&>(*counter) : seat);
   view.Watch(core);
-  core.State().Level = options.level;
-  core.State().YouFirst = options.humanFirst ? 1 : 0;
+  core.SetLevel(options.level);
+  core.SetYouFirst(options.humanFirst);
 
   const auto started = std::chrono::steady_clock::now();
   for (long game = 1; game <= options.games; ++game) {

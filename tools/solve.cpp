@@ -196,8 +196,8 @@ Giveaways PlayAgainstPerfect(const solver::Table& table, const Options& options)
       Computer computer(random);
       GiveawayCounter counter(computer, table);
       GameCore core(view, counter);
-      core.State().Level = level;
-      core.State().YouFirst = first == 0 ? 1 : 0;
+      core.SetLevel(level);
+      core.SetYouFirst(first == 0);
       for (long game = 0; game < options.games; ++game) PlayOneGame(core, HumanStyle::kPerfect, random, &table);
       result.perGame[level - 1][first] = static_cast<double>(counter.Giveaways()) / static_cast<double>(options.games);
     }

@@ -1,6 +1,5 @@
 #include "ui/main.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -142,6 +141,8 @@ void TForm1::CreateMenu() {
   Help1->setObjectName("Help1");
   Help1->menuAction()->setObjectName("Help1");
   About1 = item(Help1, "About1", "バージョン情報", &TForm1::About1Click);
+  requests_ =
+      std::make_unique<RequestGate>(core_.State(), SettingItems{NLevel1, NLevel2, NSente, NGote});
 }
 
 void TForm1::CreateControls() {
@@ -261,8 +262,8 @@ void TForm1::LoadPictures() {
 }
 
 void TForm1::FormCreate() {
-  core_.State().Level = 1;
-  core_.State().YouFirst = 1;
+  core_.SetLevel(1);
+  core_.SetYouFirst(true);
 }
 
 Picture* TForm1::PieceImage(int side, int row, int column) const {
@@ -338,36 +339,16 @@ class MessageBox final : public QMessageBox {
 
 void TForm1::ShowMessage(std::string_view text) {
   auto* box = new MessageBox(this, FromUtf8(text));
-  closedBoxes_.push_back(box);
+  requests_->KeepUntilNextRequest(box);
   // A screen reader reads the box as it opens and would cut short anything
   // told just before, so the moves that led to it are read with the box.
   box->setAccessibleDescription(QString::fromStdString(narration_.Take()));
   box->exec();
 }
 
-// Pointer, keys and a screen reader's press actions all come here. While a
-// modal box is open nothing is taken: the box holds the window, and a press
-// action would otherwise reach past it into a game, a setting or the close.
 // What the request changed is told to a screen reader once it is done.
 void TForm1::Request(const std::function<void()>& action) {
-  if (QApplication::activeModalWidget() != nullptr) {
-    // A setting's item toggled its own check mark as it was triggered; a
-    // refused one leaves the marks as the settings stand.
-    NLevel1->setChecked(core_.State().Level != 2);
-    NLevel2->setChecked(core_.State().Level == 2);
-    NSente->setChecked(core_.State().YouFirst == 1);
-    NGote->setChecked(core_.State().YouFirst != 1);
-    return;
-  }
-  // A screen reader holds back every key until it has looked at it, then
-  // hands it on to the widget that had the focus. The release of the key
-  // that closed a pass message may still be held when the box closes, and
-  // the toolkit never frees a key whose widget is gone; by the next request
-  // every earlier key has been handed on.
-  for (QMessageBox* box : closedBoxes_) delete box;
-  closedBoxes_.clear();
-  action();
-  notice->Say(QString::fromStdString(narration_.Take()));
+  if (requests_->Pass(action)) notice->Say(QString::fromStdString(narration_.Take()));
 }
 
 void TForm1::btnStartClick() {
@@ -380,7 +361,7 @@ void TForm1::img1RCClick(int row, int column) {
 
 void TForm1::NLevel1Click() {
   Request([this] {
-    core_.State().Level = 1;
+    core_.SetLevel(1);
     NLevel1->setChecked(true);
     NLevel2->setChecked(false);
     SetCaption(Control::pnlLevel, "レベル　１");
@@ -390,7 +371,7 @@ void TForm1::NLevel1Click() {
 
 void TForm1::NLevel2Click() {
   Request([this] {
-    core_.State().Level = 2;
+    core_.SetLevel(2);
     NLevel1->setChecked(false);
     NLevel2->setChecked(true);
     SetCaption(Control::pnlLevel, "レベル　２");
@@ -400,7 +381,7 @@ void TForm1::NLevel2Click() {
 
 void TForm1::NSenteClick() {
   Request([this] {
-    core_.State().YouFirst = 1;
+    core_.SetYouFirst(true);
     NSente->setChecked(true);
     NGote->setChecked(false);
     core_.GameStart();
@@ -409,7 +390,7 @@ void TForm1::NSenteClick() {
 
 void TForm1::NGoteClick() {
   Request([this] {
-    core_.State().YouFirst = 0;
+    core_.SetYouFirst(false);
     NSente->setChecked(false);
     NGote->setChecked(true);
     core_.GameStart();

@@ -8,17 +8,17 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "core/board_view.h"
 #include "core/game_core.h"
 #include "ui/board_narration.h"
+#include "ui/requests.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QMessageBox;
 class QPushButton;
 
 namespace kavelin {
@@ -101,14 +101,13 @@ class TForm1 : public QMainWindow, public BoardView {
   QLabel* StatusControl(Control control) const;
   // What the board shows on a square: kHuman, kComputer or kEmpty.
   int ShownOccupant(int row, int column) const;
-  // Every request of the player goes through here.
+  // Every request of the player goes through here, and through the gate.
   void Request(const std::function<void()>& action);
 
   // [side][row][column], counted from 1.
   std::array<std::array<std::array<Picture*, kColumns + 1>, kRows + 1>, 3> pieces_{};
   qreal picturesRatio_ = 0;
-  // Pass messages already closed, kept until the player's next request.
-  std::vector<QMessageBox*> closedBoxes_;
+  std::unique_ptr<RequestGate> requests_;
   Narration narration_;
   GameCore core_;
 };

@@ -6,6 +6,7 @@
 
 #include "computer/computer.h"
 #include "computer/random_source.h"
+#include "tests/support/human_pass.h"
 #include "tests/support/position.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/scripted.h"
@@ -16,7 +17,6 @@ namespace {
 using testing::Picture;
 using testing::RecordingView;
 using testing::ScriptedRandom;
-using testing::SetPosition;
 
 // A game whose computer player draws from a `Random`.
 template <typename Random>
@@ -31,10 +31,8 @@ struct ComputerGame {
 
 // The computer to move on the pictured board, its turn's tables filled.
 void ComputerToMove(GameCore& core, std::string_view picture, int level) {
-  ASSERT_EQ(SetPosition(core.State(), picture), "");
-  core.State().GameOn = 1;
-  core.State().YourTurn = 0;
-  core.State().Level = level;
+  ASSERT_EQ(testing::StartFrom(core, picture, kComputer), "");
+  ASSERT_TRUE(core.SetLevel(level));
   core.SnapshotBan();
   core.FillMovable(kComputer);
 }
@@ -58,7 +56,8 @@ TEST(ChooseComMoveTest, DrawsUntilAFlaggedSquareComesUpReseedingOnce) {
   EXPECT_EQ(random.reseeds, 1);
   EXPECT_EQ(computer.ChoicePasses(), 9);
   EXPECT_EQ(view.Log(), (std::vector<std::string>{"hide 2 3 2", "show 2 4 2"}));
-  EXPECT_EQ(core.State().YourTurn, 1);
+  // Handing the turn back is the core's, not the player's.
+  EXPECT_EQ(core.State().YourTurn, 0);
   EXPECT_EQ(core.State().HumanSteps, before.HumanSteps);
   EXPECT_EQ(StepsAdvanced(before, core.State()), 1);
   EXPECT_EQ(core.State().ComSteps[4], 1);
@@ -85,9 +84,9 @@ TEST(ChooseComMoveTest, Level1EndsWithTheOnlyMovablePiece) {
   auto& [view, random, computer, core] = game;
   constexpr int kMoves = 2000;
   for (int i = 0; i < kMoves; ++i) {
-    ComputerToMove(core, "hhc hhh hhh ..h ... ... cc. ccc ccc", 1);
+    ComputerToMove(core, testing::HumanPass::kAtMessage, 1);
     computer.ChooseComMove(core);
-    ASSERT_EQ(Picture(core), testing::Normalised("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+    ASSERT_EQ(Picture(core), testing::Normalised(testing::HumanPass::kAfter));
   }
   EXPECT_NEAR(static_cast<double>(computer.ChoicePasses()) / kMoves, 28.0, 1.5);
 }
@@ -104,7 +103,6 @@ TEST(ChooseComMoveTest, Level2MovesThePickInItsFirstPass) {
   // Piece 1 jumps from row 4 over rows 5 and 6 to row 7.
   EXPECT_EQ(view.Log(), (std::vector<std::string>{"hide 2 4 1", "show 2 7 1"}));
   EXPECT_EQ(core.State().ComSteps[1], 4);
-  EXPECT_EQ(core.State().YourTurn, 1);
 }
 
 TEST(ChooseComMoveTest, DoesNothingWhenNoComputerPieceCanMove) {

@@ -4,6 +4,7 @@
 
 #include "computer/level2.h"
 #include "computer/random_source.h"
+#include "tests/support/human_pass.h"
 #include "tests/support/position.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/scripted.h"
@@ -11,7 +12,6 @@
 namespace kavelin {
 namespace {
 
-using testing::SetPosition;
 
 // A game with the computer to move on the pictured board, its turn's tables
 // filled as the turn cycle fills them before the computer chooses.
@@ -21,7 +21,7 @@ struct Level2Test : ::testing::Test {
   GameCore core{view, noComputer};
 
   void Position(std::string_view picture) {
-    ASSERT_EQ(SetPosition(core.State(), picture), "");
+    ASSERT_EQ(testing::StartFrom(core, picture, kComputer), "");
     core.SnapshotBan();
     core.FillMovable(kComputer);
   }
@@ -39,13 +39,13 @@ struct Level2Test : ::testing::Test {
   }
 };
 
-TEST_F(Level2Test, WorkedExampleStartPosition) {
+TEST_F(Level2Test, InTheStartPositionEachColumnScoresAlike) {
   Position(testing::kStartPosition);
   EXPECT_EQ(Gaps(), (std::array<int, 9>{4, 5, 6, 4, 5, 6, 4, 5, 6}));
   EXPECT_EQ(Scores(), (std::array<int, 9>{4, 0, 1, 4, 0, 1, 4, 0, 1}));
 }
 
-TEST_F(Level2Test, WorkedExampleGameInProgress) {
+TEST_F(Level2Test, InAGameInProgressTheTargetIsTheBestScoredPiece) {
   Position(".cc c.c hc. c.c hch c.h hh. .h. .hh");
   EXPECT_EQ(Gaps(), (std::array<int, 9>{1, 3, 4, 2, 4, 6, 1, 1, 1}));
   EXPECT_EQ(Scores(), (std::array<int, 9>{6, 4, 1, 2, 4, 4, 5, 0, 0}));
@@ -53,8 +53,9 @@ TEST_F(Level2Test, WorkedExampleGameInProgress) {
   EXPECT_EQ(Level2Target(core, random), 4);
 }
 
-TEST_F(Level2Test, WorkedExampleHeldJump) {
-  Position("hhc hhh hhh ..h ... ... cc. ccc ccc");
+// After the human's pass the back piece's held jump is the only move scored.
+TEST_F(Level2Test, AfterTheHumansPassTheHeldJumpIsTheTarget) {
+  Position(testing::HumanPass::kAtMessage);
   EXPECT_EQ(Scores(), (std::array<int, 9>{0, 0, 1, 0, 0, 0, 0, 0, 0}));
   SeededRandom random(1);
   EXPECT_EQ(Level2Target(core, random), 1);
@@ -76,7 +77,7 @@ TEST_P(PieceScoreTest, RatesTheMoveAhead) {
   testing::ScriptedComputer noComputer;
   GameCore core(view, noComputer);
   const ScoreCase& c = GetParam();
-  ASSERT_EQ(SetPosition(core.State(), testing::WithColumn1(c.column1)), "");
+  ASSERT_EQ(testing::StartFrom(core, testing::WithColumn1(c.column1), kComputer), "");
   core.SnapshotBan();
   core.FillMovable(kComputer);
   const Level2Scores scores = ScoreComPieces(core);

@@ -14,7 +14,6 @@ namespace {
 using testing::Picture;
 using testing::RecordingView;
 using testing::ScriptedComputer;
-using testing::SetPosition;
 using testing::WithColumn1;
 
 // Column 1 (the right-hand one) is where each case happens; the other two
@@ -34,7 +33,7 @@ TEST_P(LandingRowTest, FollowsTheRule) {
   ScriptedComputer computer;
   GameCore core(view, computer);
   const LandingCase& c = GetParam();
-  ASSERT_EQ(SetPosition(core.State(), WithColumn1(c.column1)), "");
+  ASSERT_EQ(testing::StartFrom(core, WithColumn1(c.column1), kHuman), "");
   EXPECT_EQ(core.LandingRow(c.side, c.row, 1), c.landing);
 }
 
@@ -66,7 +65,7 @@ struct MoveTest : ::testing::Test {
 
 TEST_F(MoveTest, AJumpPassesOverTheRunAndAddsTheDistance) {
   // Column 2: human pieces on rows 5, 8, 9; computer pieces on rows 4, 3, 1.
-  ASSERT_EQ(SetPosition(core.State(), "ccc c.c ccc .c. .h. ... h.h hhh hhh"), "");
+  ASSERT_EQ(testing::StartFrom(core, "ccc c.c ccc .c. .h. ... h.h hhh hhh", kHuman), "");
   ASSERT_EQ(core.State().HumanSteps[4], 2);
   ASSERT_EQ(core.State().ComSteps[6], 0);
   ASSERT_EQ(core.LandingRow(kComputer, 1, 2), 2);
@@ -86,7 +85,7 @@ TEST_F(MoveTest, AJumpPassesOverTheRunAndAddsTheDistance) {
 }
 
 TEST_F(MoveTest, ARefusedHumanMoveChangesNothing) {
-  ASSERT_EQ(SetPosition(core.State(), testing::kStartPosition), "");
+  ASSERT_EQ(testing::StartFrom(core, testing::kStartPosition, kHuman), "");
   for (int row : {0, 1, 3, 8, 9, 10}) {
     EXPECT_FALSE(core.HumanMove(row, 1)) << row;
   }
@@ -97,7 +96,7 @@ TEST_F(MoveTest, ARefusedHumanMoveChangesNothing) {
 }
 
 TEST_F(MoveTest, ComMoveTakesOnlyCodesThatTheTurnFlagged) {
-  ASSERT_EQ(SetPosition(core.State(), testing::kStartPosition), "");
+  ASSERT_EQ(testing::StartFrom(core, testing::kStartPosition, kHuman), "");
   core.SnapshotBan();
   core.FillMovable(kComputer);
   // Row-9 codes, codes off the board, empty squares, blocked pieces and
@@ -112,7 +111,7 @@ TEST_F(MoveTest, ComMoveTakesOnlyCodesThatTheTurnFlagged) {
 }
 
 TEST_F(MoveTest, InTheStartPositionOnlyTheFrontRowsCanMove) {
-  ASSERT_EQ(SetPosition(core.State(), testing::kStartPosition), "");
+  ASSERT_EQ(testing::StartFrom(core, testing::kStartPosition, kHuman), "");
   std::array<Square, kPieces> movable;
   ASSERT_EQ(core.MovableSquares(kHuman, movable), 3);
   ASSERT_EQ(core.MovableSquares(kComputer, movable), 3);

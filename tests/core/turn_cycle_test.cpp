@@ -7,6 +7,8 @@
 #include "computer/computer.h"
 #include "core/game_core.h"
 #include "core/status_texts.h"
+#include "core/turn_order.h"
+#include "tests/support/human_pass.h"
 #include "tests/support/position.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/scripted.h"
@@ -14,12 +16,12 @@
 namespace kavelin {
 namespace {
 
+using testing::HumanPass;
 using testing::Normalised;
 using testing::Picture;
 using testing::RecordingView;
 using testing::ScriptedComputer;
 using testing::ScriptedRandom;
-using testing::SetPosition;
 
 struct Captions {
   std::string pnlShiko, lblTopass, lblShohai, lblMonitor;
@@ -75,7 +77,9 @@ TEST_P(WhatTheUserSees, AfterTheEvent) {
   ScriptedComputer computer(c.computerCodes);
   GameCore core(view, computer);
   if (c.before != nullptr) {
-    ASSERT_EQ(SetPosition(core.State(), c.before), "");
+    // Before the first game the new core already stands on the start.
+    const bool firstGame = c.gameOn == 0 && Normalised(c.before) == Normalised(testing::kStartPosition);
+    if (!firstGame) ASSERT_EQ(testing::StartFrom(core, c.before, c.yourTurn == 1 ? kHuman : kComputer), "");
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
         const int occupant = core.Occupant(row, column);
@@ -84,10 +88,9 @@ TEST_P(WhatTheUserSees, AfterTheEvent) {
         if (occupant != kEmpty) view.ShowPiece(occupant, row, column);
       }
     }
-    core.State().GameOn = c.gameOn;
-    core.State().YourTurn = c.yourTurn;
-    core.State().YouFirst = c.youFirst;
-    core.State().Level = 1;
+    ASSERT_EQ(core.State().GameOn, c.gameOn);
+    core.SetYouFirst(c.youFirst == 1);
+    core.SetLevel(1);
     Show(view, c.shownBefore);
     if (c.click) {
       core.PieceClick(c.click->row, c.click->column);
@@ -131,8 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         SeenCase{"ComputerMoveCompletesItsGoal", "hh. hh. hhh ..h ..h ..c cc. ccc ccc", 1, 1, 1,
                  kInPlay, Click{3, 1}, {6}, "hh. hhh hh. ..h ..h ... ccc ccc ccc",
                  {"", "", "あなたの負けぇ～～", ""}, 0, 1, 0},
-        SeenCase{"HumanCannotMoveAfterTheComputersMove", "hhc hhh hhh ... ..h ... ccc cc. ccc", 1,
-                 1, 1, kInPlay, Click{5, 1}, {7, 1}, "hh. hhh hhh ..h ..c ... cc. ccc ccc",
+        SeenCase{"HumanCannotMoveAfterTheComputersMove", HumanPass::kBefore.data(), 1, 1, 1, kInPlay,
+                 Click{HumanPass::kClick.row, HumanPass::kClick.column}, HumanPass::ComputerCodes(),
+                 HumanPass::kAfter.data(),
                  {"あなたの番です", "", "", "勝負！！"}, 1, 1, 1},
         SeenCase{"RefusedBeforeTheFirstGame", "ccc ccc ccc ... ... ... hhh hhh hhh", 0, 0, 1, {},
                  Click{7, 1}, {3}, "ccc ccc ccc ... ... ... hhh hhh hhh", {}, 0, 0, 0},
@@ -152,17 +156,15 @@ struct TurnCycleTest : ::testing::Test {
   ScriptedComputer computer;
   GameCore core{view, computer};
 
-  void Start(const char* picture, std::uint8_t yourTurn) {
-    ASSERT_EQ(SetPosition(core.State(), picture), "");
-    core.State().GameOn = 1;
-    core.State().YourTurn = yourTurn;
-    core.State().Level = 1;
+  void Start(std::string_view picture, int side) {
+    ASSERT_EQ(testing::StartFrom(core, picture, side), "");
+    core.SetLevel(1);
   }
 };
 
 TEST_F(TurnCycleTest, AMoveAndTheAnswerReachTheViewInOrder) {
   computer = ScriptedComputer({3});
-  Start(testing::kStartPosition.data(), 1);
+  Start(testing::kStartPosition, kHuman);
   core.PieceClick(7, 1);
   EXPECT_EQ(view.Log(), (std::vector<std::string>{
                             "hide 1 7 1", "show 1 6 1", "caption pnlShiko 私の番です",
@@ -172,7 +174,7 @@ TEST_F(TurnCycleTest, AMoveAndTheAnswerReachTheViewInOrder) {
 
 TEST_F(TurnCycleTest, ComputerFirstHandsOverAtTheEndOfGameStart) {
   computer = ScriptedComputer({21});
-  core.State().YouFirst = 0;
+  core.SetYouFirst(false);
   core.GameStart();
   const std::vector<std::string>& log = view.Log();
   ASSERT_EQ(log.size(), 2u + 54u + 6u);
@@ -184,7 +186,7 @@ TEST_F(TurnCycleTest, ComputerFirstHandsOverAtTheEndOfGameStart) {
 }
 
 TEST_F(TurnCycleTest, TheComputerPassesWithoutTouchingTheBoard) {
-  Start("h.. h.. h.. .hc .hc .hc cch cch cch", 1);
+  Start("h.. h.. h.. .hc .hc .hc cch cch cch", kHuman);
   core.PieceClick(4, 2);
   EXPECT_EQ(computer.calls, 0);
   EXPECT_EQ(std::vector<std::string>(view.Log().begin() + 2, view.Log().end()),
@@ -193,27 +195,30 @@ TEST_F(TurnCycleTest, TheComputerPassesWithoutTouchingTheBoard) {
                                       "caption pnlShiko あなたの番です"}));
 }
 
-// A winning human move ends the game before the computer's pass is looked at,
-// so the game is won even where the computer could not have moved.
-TEST_F(TurnCycleTest, TheHumansWinComesBeforeTheComputersPass) {
-  Start("hhh hhh hh. ..h ... ... ccc ccc ccc", 1);
-  core.PieceClick(4, 1);
-  EXPECT_EQ(computer.calls, 0);
-  EXPECT_EQ(view.Caption(Control::lblShohai), texts::kYouWin);
-  EXPECT_EQ(view.Caption(Control::lblTopass), "");
-  EXPECT_EQ(core.State().GameOn, 0);
-  EXPECT_EQ(core.State().YourTurn, 0);
+// The opponent's win is looked at before the pass, so a win stands even
+// where the side to move could not have moved. On the board that case
+// cannot arise (a human win leaves the computer a move unless it has won
+// too), so the order is proved on the rule itself, as the solver reads it.
+TEST(TurnOrderTest, TheOpponentsWinComesBeforeThePass) {
+  struct Case {
+    bool opponentGoalComplete, canMove, opponentHasWon, passes, moves;
+  };
+  for (const Case& c : {Case{true, false, true, false, false}, Case{true, true, true, false, false},
+                        Case{false, false, false, true, false}, Case{false, true, false, false, true}}) {
+    const TurnStart<bool> turn = StartOfTurn(c.opponentGoalComplete, c.canMove);
+    EXPECT_EQ(turn.opponentHasWon, c.opponentHasWon);
+    EXPECT_EQ(turn.passes, c.passes);
+    EXPECT_EQ(turn.moves, c.moves);
+  }
 }
 
-// The example of a human pass: with the computer's 7→8 in column 1 no human
-// piece can move; after OK the back piece jumps from row 1 to row 5.
+// Level 1 draws the human pass's two moves.
 TEST_F(TurnCycleTest, AHumanPassIsAnsweredByAFurtherComputerTurn) {
-  ScriptedRandom random({7, 1});
+  ScriptedRandom random(HumanPass::ComputerCodes());
   Computer player(random);
   GameCore game(view, player);
-  ASSERT_EQ(SetPosition(game.State(), "hhc hhh hhh ..h ... ... ccc cc. ccc"), "");
-  game.State().GameOn = 1;
-  game.State().Level = 1;
+  ASSERT_EQ(testing::StartFrom(game, HumanPass::kComputerToMove, kComputer), "");
+  game.SetLevel(1);
   std::string boardAtMessage;
   Captions shownAtMessage;
   view.onMessage = [&](std::string_view) {
@@ -225,10 +230,10 @@ TEST_F(TurnCycleTest, AHumanPassIsAnsweredByAFurtherComputerTurn) {
   game.ToCalc();
 
   EXPECT_EQ(view.Messages(), 1);
-  EXPECT_EQ(boardAtMessage, Normalised("hhc hhh hhh ..h ... ... cc. ccc ccc"));
+  EXPECT_EQ(boardAtMessage, Normalised(HumanPass::kAtMessage));
   EXPECT_EQ(shownAtMessage.pnlShiko, texts::kMyTurn);
   EXPECT_EQ(shownAtMessage.lblTopass, "");
-  EXPECT_EQ(Picture(game), Normalised("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+  EXPECT_EQ(Picture(game), Normalised(HumanPass::kAfter));
   EXPECT_EQ(view.Caption(Control::pnlShiko), texts::kYourTurn);
   EXPECT_EQ(game.State().YourTurn, 1);
   EXPECT_EQ(random.reseeds, 2);
@@ -245,9 +250,8 @@ TEST_F(TurnCycleTest, ALongRunOfHumanPassesEndsWithTheHumanToMove) {
   testing::ScriptedRandom random({0, 1, 2, 3, 4, 5, 6, 7, 8});
   Computer player(random);
   GameCore game(view, player);
-  ASSERT_EQ(SetPosition(game.State(), "hhc hhh hhh cch ccc ccc ... ... ..."), "");
-  game.State().GameOn = 1;
-  game.State().Level = 2;
+  ASSERT_EQ(testing::StartFrom(game, "hhc hhh hhh cch ccc ccc ... ... ...", kComputer), "");
+  game.SetLevel(2);
   view.onMessage = [&](std::string_view text) {
     EXPECT_EQ(text, texts::kYouPass);
     EXPECT_EQ(game.State().GameOn, 1);
@@ -270,13 +274,12 @@ TEST_F(TurnCycleTest, ALongRunOfHumanPassesEndsWithTheHumanToMove) {
 // While the pass message is open the flags read "human to move", but nothing
 // that arrives then may start a game or move a piece.
 TEST_F(TurnCycleTest, NothingReentersTheTurnWhileThePassMessageIsOpen) {
-  ScriptedRandom random({7, 1});
+  ScriptedRandom random(HumanPass::ComputerCodes());
   Computer player(random);
   GameCore game(view, player);
-  ASSERT_EQ(SetPosition(game.State(), "hhc hhh hhh ..h ... ... ccc cc. ccc"), "");
-  game.State().GameOn = 1;
-  game.State().YouFirst = 1;
-  game.State().Level = 1;
+  ASSERT_EQ(testing::StartFrom(game, HumanPass::kComputerToMove, kComputer), "");
+  game.SetYouFirst(true);
+  game.SetLevel(1);
   view.onMessage = [&](std::string_view) {
     const GameState before = game.State();
     game.GameStart();
@@ -287,7 +290,7 @@ TEST_F(TurnCycleTest, NothingReentersTheTurnWhileThePassMessageIsOpen) {
     EXPECT_EQ(game.State().ComSteps, before.ComSteps);
   };
   game.ToCalc();
-  EXPECT_EQ(Picture(game), Normalised("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+  EXPECT_EQ(Picture(game), Normalised(HumanPass::kAfter));
   EXPECT_EQ(view.Caption(Control::pnlShiko), texts::kYourTurn);
 }
 

@@ -71,13 +71,15 @@ TEST(ColumnStates, ScoresOfAColumnAreThoseOnAnyBoard) {
   GameCore core(view, computer);
   for (int board = 0; board < 2000; ++board) {
     std::array<int, kColumns> ids{};
+    GameState position;
     for (int c = 0; c < kColumns; ++c) {
       ids[c] = draw.Below(kColumnStates);
       for (int order = 1; order <= kOrders; ++order) {
-        core.State().HumanSteps[PieceNumber(c + 1, order)] = states[ids[c]].human[order - 1];
-        core.State().ComSteps[PieceNumber(c + 1, order)] = states[ids[c]].computer[order - 1];
+        position.HumanSteps[PieceNumber(c + 1, order)] = states[ids[c]].human[order - 1];
+        position.ComSteps[PieceNumber(c + 1, order)] = states[ids[c]].computer[order - 1];
       }
     }
+    ASSERT_TRUE(core.StartFrom(position, kComputer));
     core.SnapshotBan();
     core.FillMovable(kComputer);
     const Level2Scores scores = ScoreComPieces(core);

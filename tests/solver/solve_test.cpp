@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,9 +76,7 @@ bool InPlay(const Layout& layout, const Board& board, int side) {
   NoView view;
   NoComputer computer;
   GameCore core(view, computer);
-  const GameState state = StateOf(layout, board);
-  core.State().HumanSteps = state.HumanSteps;
-  core.State().ComSteps = state.ComSteps;
+  if (!core.StartFrom(StateOf(layout, board), side)) return false;
   std::array<Square, kPieces> squares;
   return core.MovableSquares(kHuman, squares) > 0;
 }
@@ -144,6 +143,70 @@ TEST(Solve, TheOneColumnGameIsTheCoresOwn) {
           }
         }
       }
+    }
+  }
+}
+
+// Every position of the late layers of the three two-column games, each
+// with a different column finished, against the core's minimax: between
+// them every kind of row the solver treats on a path of its own (the
+// computer with or without a move in columns 1 and 2, its pass, the
+// human's goal complete in columns 1 and 2 with column 3 home or not), each
+// side to move, and moves in every column. Not a sample: the kinds met are
+// counted, and each must have been met.
+TEST(Solve, EveryLatePositionOfEachKindIsTheCoresMinimax) {
+  constexpr int kLowest = 90;
+  std::map<std::string, std::uint64_t> met;
+  for (const PlayedColumns& played :
+       {PlayedColumns{false, true, true}, PlayedColumns{true, false, true}, PlayedColumns{true, true, false}}) {
+    const std::unique_ptr<Table> table = Solved(played, kLowest);
+    const Layout& layout = table->GetLayout();
+    const ColumnStates& states = layout.States();
+    BruteForce brute;
+    for (int layer = kLowest; layer <= kLastLayer; ++layer) {
+      for (const Block& block : layout.Blocks(layer)) {
+        for (std::uint64_t row = 0; row < block.rows; ++row) {
+          for (int element = 0; element < block.size[2]; ++element) {
+            const Board board = layout.BoardAt({layer, &block, row, element});
+            const ColumnState& a = states[board[0]];
+            const ColumnState& b = states[board[1]];
+            const ColumnState& c = states[board[2]];
+            for (int side : {kHuman, kComputer}) {
+              const int s = SideIndex(side);
+              const int o = SideIndex(OtherSide(side));
+              // Never met: the side to move would have won with its last move.
+              if (Home(layout, board, side)) continue;
+              const Turn turn = TurnAt(layout, board, side);
+              const Value value = TableValue(*table, turn);
+              const bool movesIn12 = a.moveCount[s] > 0 || b.moveCount[s] > 0;
+              const bool opponentHomeIn12 = a.home[o] && b.home[o];
+              const bool canMove = movesIn12 || c.moveCount[s] > 0;
+              const std::string who = side == kHuman ? "human " : "computer ";
+              ++met[who + (movesIn12 ? "moves in column 1 or 2" : "no move in columns 1 and 2")];
+              if (opponentHomeIn12) ++met[who + (c.home[o] ? "lost" : "facing a goal complete but in column 3")];
+              if (Home(layout, board, OtherSide(side))) {
+                ASSERT_EQ(value, (Value{OtherSide(side), 0}));
+              } else if (!canMove) {
+                ++met[who + "passes"];
+                // The core makes a human pass inside the computer's turn.
+                Value after = side == kComputer ? brute.ValueOf(turn) : brute.ValueOf({turn.human, turn.computer, kComputer});
+                if (side == kHuman) ++after.plies;
+                ASSERT_EQ(value, after) << "layer " << layer << ", side " << side;
+              } else {
+                ++met[who + (c.moveCount[s] > 0 ? "moves in column 3" : "no move in column 3")];
+                ASSERT_EQ(value, brute.ValueOf(turn)) << "layer " << layer << ", side " << side;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (const char* who : {"human ", "computer "}) {
+    for (const char* kind : {"moves in column 1 or 2", "no move in columns 1 and 2", "lost",
+                             "facing a goal complete but in column 3", "passes", "moves in column 3",
+                             "no move in column 3"}) {
+      EXPECT_GT(met[std::string(who) + kind], 0u) << who << kind;
     }
   }
 }
@@ -245,11 +308,7 @@ TEST_F(LateGame, PerfectLinesEndAsPredicted) {
     PlyCounter view;
     PerfectComputer computer(*table_);
     GameCore core(view, computer);
-    const GameState state = StateOf(layout, board);
-    core.State().HumanSteps = state.HumanSteps;
-    core.State().ComSteps = state.ComSteps;
-    core.State().GameOn = 1;
-    core.State().YourTurn = side == kHuman ? 1 : 0;
+    ASSERT_TRUE(core.StartFrom(StateOf(layout, board), side));
     ASSERT_EQ(PlayPerfectly(*table_, core, view), table_->ValueOf(board, side)) << "line " << line;
     ++line;
   }
@@ -263,14 +322,15 @@ TEST(Solve, PerfectTwoColumnGamesLastAsLongAsSolved) {
     PlyCounter view;
     PerfectComputer computer(*table);
     GameCore core(view, computer);
-    core.State().YouFirst = 1;
+    core.SetYouFirst(true);
     core.GameStart();
     view.plies = 0;
+    GameState position = core.State();
     for (int order = 1; order <= kOrders; ++order) {
-      core.State().HumanSteps[PieceNumber(1, order)] = kMaxSteps;
-      core.State().ComSteps[PieceNumber(1, order)] = kMaxSteps;
+      position.HumanSteps[PieceNumber(1, order)] = kMaxSteps;
+      position.ComSteps[PieceNumber(1, order)] = kMaxSteps;
     }
-    core.State().YourTurn = first == kHuman ? 1 : 0;
+    ASSERT_TRUE(core.StartFrom(position, first));
     const StartFacts& facts = table->facts[SideIndex(first)];
     EXPECT_EQ(PlayPerfectly(*table, core, view), facts.value);
     EXPECT_EQ(facts.value.winner, OtherSide(first));

@@ -28,8 +28,8 @@ bool SameGame(const GameState& a, const GameState& b) {
 EventStream::EventStream(std::uint64_t seed, int level, bool humanFirst)
     : random_(seed), computer_(random_), core_(view_, computer_) {
   view_.keepLog = false;
-  core_.State().Level = level;
-  core_.State().YouFirst = humanFirst ? 1 : 0;
+  core_.SetLevel(level);
+  core_.SetYouFirst(humanFirst);
   view_.SetCaption(Control::pnlLevel, level == 1 ? "レベル　１" : "レベル　２");
   view_.onMessage = [this](std::string_view) { DuringPassBox(); };
 }
@@ -93,12 +93,11 @@ void EventStream::Click(std::uint32_t code) {
 // The menu's setting items: change the setting, show it, start a new game.
 void EventStream::ChooseSetting(int item) {
   ++counts_.settings;
-  GameState& state = core_.State();
   if (item == kLevel1 || item == kLevel2) {
-    state.Level = item == kLevel1 ? 1 : 2;
+    core_.SetLevel(item == kLevel1 ? 1 : 2);
     view_.SetCaption(Control::pnlLevel, item == kLevel1 ? "レベル　１" : "レベル　２");
   } else {
-    state.YouFirst = item == kHumanFirst ? 1 : 0;
+    core_.SetYouFirst(item == kHumanFirst);
   }
   checker_.NewGame();
   core_.GameStart();

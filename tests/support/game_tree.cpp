@@ -15,7 +15,7 @@ class Capture final : public ComputerPlayer {
   explicit Capture(std::vector<int> codes = {}) : codes_(std::move(codes)) {}
   void ChooseComMove(GameCore& core) override {
     if (next_ < codes_.size()) {
-      if (core.ComMove(codes_[next_++])) core.State().YourTurn = 1;
+      core.ComMove(codes_[next_++]);
       return;
     }
     if (!captured) {
@@ -27,10 +27,7 @@ class Capture final : public ComputerPlayer {
       }
     }
     for (int code = 1; code <= kCells; ++code) {
-      if (core.ComMove(code)) {
-        core.State().YourTurn = 1;
-        return;
-      }
+      if (core.ComMove(code)) return;
     }
   }
   std::optional<GameState> captured;
@@ -41,11 +38,12 @@ class Capture final : public ComputerPlayer {
   std::size_t next_ = 0;
 };
 
+// A turn of the game in progress; the brute force only meets ones that stand.
 void Enter(GameCore& core, const Turn& turn) {
-  core.State().HumanSteps = turn.human;
-  core.State().ComSteps = turn.computer;
-  core.State().GameOn = 1;
-  core.State().YourTurn = turn.side == kHuman ? 1 : 0;
+  GameState position;
+  position.HumanSteps = turn.human;
+  position.ComSteps = turn.computer;
+  core.StartFrom(position, turn.side);
 }
 
 Outcome After(const GameState& state, const Capture& capture, int plies, int passPlies) {

@@ -65,6 +65,13 @@ std::string SetPosition(GameState& state, std::string_view picture) {
   return {};
 }
 
+std::string StartFrom(GameCore& core, std::string_view picture, int side) {
+  GameState position;
+  std::string problem = SetPosition(position, picture);
+  if (problem.empty() && !core.StartFrom(position, side)) problem = "the core refused the position";
+  return problem;
+}
+
 std::string Picture(const GameCore& core) {
   std::string text;
   for (int row = 1; row <= kRows; ++row) {

@@ -15,6 +15,11 @@ namespace kavelin::testing {
 // empty string, or what is wrong with the picture (nothing is changed then).
 std::string SetPosition(GameState& state, std::string_view picture);
 
+// Stands `core` on the pictured position with `side` to move, through
+// StartFrom. Returns an empty string, or what is wrong with the picture or
+// that the core refused it.
+std::string StartFrom(GameCore& core, std::string_view picture, int side);
+
 // The board of `core` in the same form, rows separated by single spaces.
 std::string Picture(const GameCore& core);
 

@@ -30,13 +30,13 @@ class ScriptedRandom final : public RandomSource {
 };
 
 // Plays the listed cell codes, one per computer turn, as the real player
-// would: through ComMove, handing the turn back on a move.
+// would: through ComMove.
 class ScriptedComputer final : public ComputerPlayer {
  public:
   explicit ScriptedComputer(std::vector<int> codes = {}) : codes_(std::move(codes)) {}
   void ChooseComMove(GameCore& core) override {
     ++calls;
-    if (next_ < codes_.size() && core.ComMove(codes_[next_++])) core.State().YourTurn = 1;
+    if (next_ < codes_.size()) core.ComMove(codes_[next_++]);
   }
   int calls = 0;
 

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "core/board.h"
+#include "tests/support/human_pass.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/modal_closer.h"
 #include "tests/ui/window_fixture.h"
@@ -359,10 +360,10 @@ void BoardAccessTest::toldOfEachRequest() {
 }
 
 void BoardAccessTest::passBoxIsReadWithTheMovesBeforeIt() {
-  ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  ScriptedComputer computer(testing::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  w.ShowPosition(testing::HumanPass::kBefore.data());
   ModalCloser closer;
   QString description;
   QString toldBefore;
@@ -385,10 +386,10 @@ void BoardAccessTest::nothingIsTakenWhileABoxIsOpen_data() {
 
 void BoardAccessTest::nothingIsTakenWhileABoxIsOpen() {
   QFETCH(QString, box);
-  ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  ScriptedComputer computer(testing::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  w.ShowPosition(testing::HumanPass::kBefore.data());
   ModalCloser closer;
   QString boardBefore;
   QString boardAfter;

@@ -21,6 +21,7 @@
 
 #include "assets/artwork.h"
 #include "core/status_texts.h"
+#include "tests/support/human_pass.h"
 #include "tests/support/invariants.h"
 #include "tests/support/position.h"
 #include "tests/support/scripted.h"
@@ -519,10 +520,10 @@ void MainWindowTest::wholeGame() {
 // The computer's 7→8 in column 1 leaves the human no move; after OK its back
 // piece jumps from row 1 to row 5.
 void MainWindowTest::humanPass() {
-  testing::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  w.ShowPosition(testing::HumanPass::kBefore.data());
   ModalCloser closer;
   QString boardBehind;
   QString statusBehind;
@@ -541,11 +542,11 @@ void MainWindowTest::humanPass() {
     w.ClickAt(w.form->btnStart->mapTo(w.form.get(), QPoint(10, 10)));
     QCOMPARE(w.ShownBoard(), before);
   };
-  w.ClickCell(5, 1);
+  w.ClickCell(testing::HumanPass::kClick.row, testing::HumanPass::kClick.column);
   QCOMPARE(closer.texts, QStringList{Text(texts::kYouPass)});
-  QCOMPARE(boardBehind, QString("hhc hhh hhh ..h ... ... cc. ccc ccc"));
+  QCOMPARE(boardBehind, QString(testing::HumanPass::kAtMessage.data()));
   QCOMPARE(statusBehind, QString("私の番です|||勝負！！|レベル　１|on 1 turn 1"));
-  QCOMPARE(w.ShownBoard(), QString("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+  QCOMPARE(w.ShownBoard(), QString(testing::HumanPass::kAfter.data()));
   QCOMPARE(Status(*w.form), QString("あなたの番です|||勝負！！|レベル　１|on 1 turn 1"));
 }
 
@@ -557,16 +558,16 @@ void MainWindowTest::passBoxKeys_data() {
 
 void MainWindowTest::passBoxKeys() {
   QFETCH(int, key);
-  testing::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
   Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  w.ShowPosition(testing::HumanPass::kBefore.data());
   ModalCloser closer;
   closer.closeBoxes = false;
   closer.whileOpen = [&](QWidget* box) { QTest::keyClick(box, Qt::Key(key)); };
   w.ClickCell(5, 1);
   QCOMPARE(closer.boxes, 1);
-  QCOMPARE(w.ShownBoard(), QString("hh. hhh hhh ..h ..c ... cc. ccc ccc"));
+  QCOMPARE(w.ShownBoard(), QString(testing::HumanPass::kAfter.data()));
 }
 
 void MainWindowTest::menuTree() {

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "core/board.h"
+#include "tests/support/human_pass.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/fake_input.h"
 #include "tests/ui/game_on_screen.h"
@@ -214,10 +215,10 @@ QPoint TitleBarButton(QRect client, int fromRight) {
 // the title, and stays open until it is ended.
 int ShowPassBox(int argc, char** argv) {
   QApplication application(argc, argv);
-  testing::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
   testing::Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  w.ShowPosition(testing::HumanPass::kBefore.data());
   testing::ModalCloser closer;
   closer.closeBoxes = false;
   closer.whileOpen = [](QWidget* box) {

@@ -74,7 +74,7 @@ Shown Window::Showing() const {
 }
 
 void Window::ShowPosition(const char* picture) {
-  QCOMPARE(QString::fromStdString(SetPosition(form->Game().State(), picture)), QString());
+  QCOMPARE(QString::fromStdString(StartFrom(form->Game(), picture, kHuman)), QString());
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const int occupant = form->Game().Occupant(row, column);

@@ -32,7 +32,7 @@ struct Window {
 
   // The pictures on show, as a position picture ('2' where both are).
   QString ShownBoard() const;
-  // Sets the counters to the pictured position and shows it.
+  // Stands the game on the pictured position, the human to move, and shows it.
   void ShowPosition(const char* picture);
   // What the window shows, for the invariant checker.
   Shown Showing() const;

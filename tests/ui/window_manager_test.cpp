@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "core/board.h"
+#include "tests/support/human_pass.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/fake_input.h"
 #include "tests/ui/game_on_screen.h"
@@ -231,10 +232,10 @@ void WindowManagerTest::aboutBox() {
 // In process, so that a scripted computer leaves the human no move: the
 // pass box opens in the middle of the screen with its frame the first time.
 void WindowManagerTest::passBoxCentredFromItsFirstOpening() {
-  testing::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  testing::ScriptedComputer computer(testing::HumanPass::ComputerCodes());
   testing::Window w(computer);
   w.form->btnStartClick();
-  w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
+  w.ShowPosition(testing::HumanPass::kBefore.data());
   XWindows x;
   testing::ModalCloser closer;
   QRect outer;
