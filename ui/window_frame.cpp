@@ -72,8 +72,8 @@ std::optional<X11Window> OnX11(QWidget& widget) {
       "_NET_SUPPORTING_WM_CHECK"};
   std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
   for (int i = 0; i < kAtomCount; ++i) {
-    cookies[i] = xcb_intern_atom(x.connection, 0, static_cast<uint16_t>(std::strlen(names[i])),
-                                 names[i]);
+    cookies[i] =
+        xcb_intern_atom(x.connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
   }
   const xcb_query_tree_cookie_t tree = xcb_query_tree(x.connection, x.window);
   for (int i = 0; i < kAtomCount; ++i) {
@@ -390,8 +390,8 @@ void MakeRoomForTitle(QDialog& box) {
   // so the room goes into the layout.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
     const QMargins margins = grid->contentsMargins();
-    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0,
-                                  QSizePolicy::Fixed, QSizePolicy::Minimum),
+    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
   box.setFixedWidth(needed);

@@ -139,8 +139,8 @@ class Shell {
                          allowed.contains("_NET_WM_ACTION_MAXIMIZE_VERT");
       seen.minimised = state.contains("_NET_WM_STATE_HIDDEN");
       seen.maximised = state.contains("_NET_WM_STATE_MAXIMIZED_VERT");
-      seen.active = x_->Numbers(x_->Root(), "_NET_ACTIVE_WINDOW") ==
-                    std::vector<unsigned long>{window};
+      seen.active =
+          x_->Numbers(x_->Root(), "_NET_ACTIVE_WINDOW") == std::vector<unsigned long>{window};
       return seen;
     }
     const QString said = KWinScript(
@@ -148,7 +148,8 @@ class Shell {
         " && c.resourceClass.toLowerCase() == 'org.kavelin.kavelin'; })[0];"
         "if (c) { var g = c.frameGeometry; print(MARK + g.x + ' ' + g.y + ' ' + g.width + ' ' +"
         " g.height + ' ' + c.maximizable + ' ' + c.minimized + ' ' + (c == workspace.activeClient)"
-        " + ' ' + (g.width == workspace.clientArea(KWin.MaximizeArea, c).width)); } else print(MARK + 'none');");
+        " + ' ' + (g.width == workspace.clientArea(KWin.MaximizeArea, c).width)); } else "
+        "print(MARK + 'none');");
     const QStringList words = said.split(' ');
     if (words.size() != 8) return std::nullopt;
     Seen seen;
@@ -196,9 +197,10 @@ class Shell {
   QRect WorkArea() {
     if (x11_) return x_->WorkArea();
     const QStringList words =
-        KWinScript(ForCaption(kTitle, "var a = workspace.clientArea(KWin.MaximizeArea, c);"
-                                      "print(MARK + a.x + ' ' + a.y + ' ' + a.width + ' ' +"
-                                      " a.height);"))
+        KWinScript(ForCaption(kTitle,
+                              "var a = workspace.clientArea(KWin.MaximizeArea, c);"
+                              "print(MARK + a.x + ' ' + a.y + ' ' + a.width + ' ' +"
+                              " a.height);"))
             .split(' ');
     if (words.size() != 4) return QRect();
     return QRect(words[0].toInt(), words[1].toInt(), words[2].toInt(), words[3].toInt());
@@ -248,10 +250,10 @@ class Shell {
     script.close();
     const auto call = [](const QString& method, const QStringList& arguments) {
       QProcess gdbus;
-      gdbus.start("gdbus", QStringList{"call", "--session", "--dest", "org.kde.KWin",
-                                       "--object-path", "/Scripting", "--method",
-                                       "org.kde.kwin.Scripting." + method} +
-                               arguments);
+      gdbus.start("gdbus",
+                  QStringList{"call", "--session", "--dest", "org.kde.KWin", "--object-path",
+                              "/Scripting", "--method", "org.kde.kwin.Scripting." + method} +
+                      arguments);
       gdbus.waitForFinished(10000);
       return gdbus.exitCode() == 0;
     };
@@ -419,7 +421,9 @@ void DesktopTest::mainWindow() {
   QVERIFY2(shell.Until([&] { return (seen = shell.Look(kTitle)) && seen->maximised; }, 5000),
            "the desktop did not maximise the window");
   QVERIFY(shell.Until(
-      [&] { return (seen = shell.Look(kTitle)) && seen->outer.width() == shell.WorkArea().width(); },
+      [&] {
+        return (seen = shell.Look(kTitle)) && seen->outer.width() == shell.WorkArea().width();
+      },
       5000));
   QVERIFY2(settled(), "the screen does not show the window where the desktop says it is");
   QCOMPARE(game.BoardAfter(QString()), testing::kStartBoard);
@@ -557,7 +561,8 @@ void DesktopTest::passBox() {
   QVERIFY2(Near(OffCentre(x11, box->outer, shell.WorkArea(), main->outer)),
            qPrintable(Describe("pass box", box->outer)));
   QCOMPARE(box->inner, first.inner);
-  QVERIFY2(TitleWhole(shot, box->outer), qPrintable(Describe("the title is cut on the pass box", box->outer)));
+  QVERIFY2(TitleWhole(shot, box->outer),
+           qPrintable(Describe("the title is cut on the pass box", box->outer)));
   QVERIFY2(!box->maximisable, "the pass box offers to maximise");
 
   input_.Click(main->outer.topLeft() + QPoint(420, 400));
