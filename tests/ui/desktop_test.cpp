@@ -452,7 +452,10 @@ void DesktopTest::aboutBox() {
   Game game(programPath, {}, GameEnvironment(x11));
   const std::optional<Seen> main = shell.WaitFor(kTitle);
   QVERIFY2(main.has_value(), "the window did not appear");
-  QVERIFY(game.WaitForWindow());
+  if (!game.WaitForWindow()) {
+    game.Shot().save(Desktop() + (x11 ? "-x11" : "") + "-no-board.png");
+    QFAIL("the screen shows no board");
+  }
 
   const auto open = [&] {
     // ヘルプ, then バージョン情報, each once the last key has shown.
