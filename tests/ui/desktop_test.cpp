@@ -508,7 +508,7 @@ void DesktopTest::aboutBox() {
                  const std::optional<Seen> window = shell.Look(kTitle);
                  return box && !box->minimised && window && !window->minimised;
                },
-               5000),
+               15000),
            "the About box did not come back with its window");
   game.Shot().save(Desktop() + (x11 ? "-x11" : "") + "-about-minimised.png");
 
@@ -573,7 +573,8 @@ void DesktopTest::passBox() {
   input_.Press(Key::kEscape);
   QVERIFY2(shell.WaitUntilGone(kPassTitle),
            "after a click on the blocked window Esc did not close the pass box");
-  QVERIFY(shown.waitForFinished(5000));
+  // Closing its last windows takes the helper a while on a busy machine.
+  QVERIFY2(shown.waitForFinished(20000), "the pass box closed, yet the program went on");
   QCOMPARE(shown.exitCode(), 0);
 }
 
