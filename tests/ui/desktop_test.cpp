@@ -460,17 +460,14 @@ void DesktopTest::aboutBox() {
   const auto open = [&] {
     // ヘルプ, then バージョン情報, each once the last key has shown.
     std::optional<Seen> about;
-    for (int tries = 0; tries < 3 && !about; ++tries) {
-      if (tries > 0) qInfo("the menu did not open the About box; again");
-      input_.Press(Key::kAlt);
-      QTest::qWait(300);
-      input_.Press(Key::kRight);
-      QTest::qWait(300);
-      input_.Press(Key::kReturn);
-      QTest::qWait(300);
-      input_.Press(Key::kReturn);
-      shell.Until([&] { return (about = shell.Look(kAboutTitle)).has_value(); }, 5000);
-    }
+    input_.Press(Key::kAlt);
+    QTest::qWait(300);
+    input_.Press(Key::kRight);
+    QTest::qWait(300);
+    input_.Press(Key::kReturn);
+    QTest::qWait(300);
+    input_.Press(Key::kReturn);
+    shell.Until([&] { return (about = shell.Look(kAboutTitle)).has_value(); }, 5000);
     return about;
   };
   std::optional<Seen> about = open();
