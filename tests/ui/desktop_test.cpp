@@ -39,9 +39,9 @@
 namespace kavelin {
 namespace {
 
-using testing::FakeInput;
-using testing::Game;
-using testing::XWindows;
+using test_support::FakeInput;
+using test_support::Game;
+using test_support::XWindows;
 using Key = FakeInput::Key;
 
 QString programPath;
@@ -324,8 +324,8 @@ int ShowPassBox(int argc, char** argv) {
   ChooseWindowSystem();
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName("org.kavelin.Kavelin");
-  testing::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
-  testing::Window w(computer);
+  test_support::ScriptedComputer computer({CellCode(7, 1), CellCode(1, 1)});
+  test_support::Window w(computer);
   w.form->btnStartClick();
   w.ShowPosition("hhc hhh hhh ... ..h ... ccc cc. ccc");
   // A player meets the box only after some moves, when a window manager has
@@ -334,7 +334,7 @@ int ShowPassBox(int argc, char** argv) {
       !QTest::qWaitFor([&] { return w.form->frameGeometry() != w.form->geometry(); }, 5000)) {
     qInfo("the main window got no frame");
   }
-  testing::ModalCloser closer;
+  test_support::ModalCloser closer;
   closer.closeBoxes = false;
   w.ClickCell(5, 1);
   return closer.boxes == 1 ? 0 : 1;
@@ -392,7 +392,7 @@ void DesktopTest::mainWindow() {
   shell.Until([&] { return (seen = shell.Look(kTitle)) && seen->outer.size() == kOuter; }, 3000);
   qInfo("%s", qPrintable(Describe("main window", seen->outer)));
   game.Shot().save(Desktop() + (x11 ? "-x11" : "") + "-main.png");
-  QCOMPARE(game.BoardAfter(QString()), testing::kStartBoard);
+  QCOMPARE(game.BoardAfter(QString()), test_support::kStartBoard);
   if (!x11 && !Gnome()) {
     QEXPECT_FAIL("", "KWin draws the title bar of a Wayland window and tells no client its height",
                  Continue);
@@ -426,7 +426,7 @@ void DesktopTest::mainWindow() {
       },
       5000));
   QVERIFY2(settled(), "the screen does not show the window where the desktop says it is");
-  QCOMPARE(game.BoardAfter(QString()), testing::kStartBoard);
+  QCOMPARE(game.BoardAfter(QString()), test_support::kStartBoard);
   shell.SetMaximised(kTitle, false);
   QVERIFY2(shell.Until([&] { return (seen = shell.Look(kTitle)) && !seen->maximised; }, 5000),
            "the desktop did not restore the window");
@@ -437,7 +437,7 @@ void DesktopTest::mainWindow() {
   }
   QCOMPARE(seen->outer.size(), kOuter);
   QVERIFY2(settled(), "the screen does not show the window where the desktop says it is");
-  QCOMPARE(game.BoardAfter(QString()), testing::kStartBoard);
+  QCOMPARE(game.BoardAfter(QString()), test_support::kStartBoard);
 }
 
 void DesktopTest::aboutBox_data() { paths(); }
@@ -554,7 +554,7 @@ void DesktopTest::passBox() {
   box = shell.Look(kPassTitle);
   QVERIFY(box.has_value());
   qInfo("%s", qPrintable(Describe("pass box", box->outer)));
-  const QImage shot = testing::Screenshot();
+  const QImage shot = test_support::Screenshot();
   shot.save(Desktop() + (x11 ? "-x11" : "") + "-pass-box.png");
   const std::optional<Seen> main = shell.Look("Kavelin  Ｖｅｒ ２．３");
   QVERIFY(main.has_value());
@@ -624,14 +624,14 @@ void DesktopTest::crispAtTwiceTheDensity() {
   if (settings) settings->SetResources("");
   game.Shot().save(Desktop() + "-at-2x.png");
   QVERIFY2(found, "no window of twice the size appeared");
-  QCOMPARE(game.BoardAfter(QString()), testing::kStartBoard);
+  QCOMPARE(game.BoardAfter(QString()), test_support::kStartBoard);
   const QImage shot = game.Shot();
   const QPoint board = game.InClient(QPoint(58, 66));
   for (int y = 2 * 3 * 53 + 4; y < 2 * 6 * 53 - 4; ++y) {
     if ((y / 2) % 53 < 2 || (y / 2) % 53 > 50) continue;  // a tile's top or bottom frame
     QCOMPARE(shot.pixel(board + QPoint(0, y)), qRgb(0, 0, 0));
     QCOMPARE(shot.pixel(board + QPoint(1, y)), qRgb(0, 0, 0));
-    QCOMPARE(shot.pixel(board + QPoint(2, y)), testing::kBrown);
+    QCOMPARE(shot.pixel(board + QPoint(2, y)), test_support::kBrown);
   }
   game.process.terminate();
   QVERIFY(game.process.waitForFinished(5000));
@@ -648,7 +648,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   kavelin::selfPath = QCoreApplication::applicationFilePath();
   kavelin::DesktopTest test;
-  return kavelin::testing::RunWithProgram(test, argc, argv, kavelin::programPath);
+  return kavelin::test_support::RunWithProgram(test, argc, argv, kavelin::programPath);
 }
 
 #include "desktop_test.moc"
