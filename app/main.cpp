@@ -12,11 +12,13 @@
 #include "computer/random_source.h"
 #include "ui/about.h"
 #include "ui/main.h"
+#include "ui/window_frame.h"
 #include "ui/window_style.h"
 
 int main(int, char** argv) {
   // The game takes no command-line options, not even the toolkit's own.
   int qtArgc = 1;
+  kavelin::ChooseWindowSystem();
   const auto application = kavelin::StartOnDisplay(qtArgc, argv);
   // The desktop ties the windows to the menu entry and its icon by this
   // name: the Wayland app id, and the X11 window class through the entry's

@@ -3,6 +3,8 @@
 
 #include "ui/window_frame.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
@@ -12,6 +14,7 @@
 #include <QMargins>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -111,9 +114,20 @@ std::optional<xcb_window_t> WindowProperty(const X11Window& x, xcb_get_property_
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.reply));
 }
 
-// Whether a window manager runs that says it answers frame requests. A
-// manager that has gone leaves its list behind, so its check window must
-// still name itself.
+// Whether a window manager runs: a manager that has gone leaves its check
+// window named on the root, so that window must still name itself.
+bool ManagerRuns(const X11Window& x, xcb_get_property_cookie_t check) {
+  const std::optional<xcb_window_t> manager = WindowProperty(x, check);
+  if (!manager) return false;
+  return WindowProperty(x, AskProperty(x, *manager, kSupportingWmCheck, XCB_ATOM_WINDOW, 1)) ==
+         manager;
+}
+
+bool ManagerRuns(const X11Window& x) {
+  return ManagerRuns(x, AskProperty(x, x.root, kSupportingWmCheck, XCB_ATOM_WINDOW, 1));
+}
+
+// Whether a window manager runs that says it answers frame requests.
 bool ManagerAnswersFrameRequests(const X11Window& x, xcb_get_property_cookie_t supported,
                                  xcb_get_property_cookie_t check) {
   bool listed = false;
@@ -125,10 +139,7 @@ bool ManagerAnswersFrameRequests(const X11Window& x, xcb_get_property_cookie_t s
       for (int i = 0; i < count && !listed; ++i) listed = atoms[i] == x.atoms[kRequestFrameExtents];
     }
   }
-  const std::optional<xcb_window_t> manager = WindowProperty(x, check);
-  if (!listed || !manager) return false;
-  return WindowProperty(x, AskProperty(x, *manager, kSupportingWmCheck, XCB_ATOM_WINDOW, 1)) ==
-         manager;
+  return ManagerRuns(x, check) && listed;
 }
 
 // The frame the window manager puts, or will put, around the window, in
@@ -250,12 +261,73 @@ class OuterSize final : public QObject {
   bool settled_ = false;
 };
 
-// ---- Fixed boxes on Wayland ----
+// ---- Boxes in the middle of the screen ----
 
-// The title bar the toolkit draws itself on Wayland keeps three boxes of
-// some 20 pixels at the right and centres the title, in the application's
-// font at 14 pixels, on the whole width, so the title needs that much room
-// on either side.
+// Places `window` so that its outer rectangle, with `frame` around it, is in
+// the middle of its screen. It is placed by its inner corner, which the
+// window manager leaves where it is asked to be; the frame then sits around
+// it.
+void PlaceInMiddle(QWidget& window, QMargins frame) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return;
+  QRect outer(QPoint(), Grown(window.size(), frame));
+  outer.moveCenter(screen->availableGeometry().center());
+  window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+constexpr char kCentredBox[] = "centredBox";
+
+// Centres the window again, once, when the frame it was centred for turns
+// out, after mapping, not to be the frame it got. A window manager that
+// frames a window where it stands moves nothing: the frame is seen as it is
+// told, in _NET_FRAME_EXTENTS.
+class CentredBox final : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit CentredBox(QWidget& window) : QObject(&window), window_(window) {
+    setObjectName(kCentredBox);
+    qApp->installNativeEventFilter(this);
+  }
+  ~CentredBox() override { qApp->removeNativeEventFilter(this); }
+  CentredBox(const CentredBox&) = delete;
+  CentredBox& operator=(const CentredBox&) = delete;
+
+  void CentredFor(QMargins frame, xcb_window_t window, xcb_atom_t frameExtents) {
+    assumed_ = frame;
+    window_id_ = window;
+    frame_extents_ = frameExtents;
+    waiting_ = true;
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (!waiting_ || type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    if (change->window != window_id_ || change->atom != frame_extents_) return false;
+    waiting_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (!window_.isVisible()) return;
+      const QMargins frame = ExpectedFrame(window_);
+      if (frame != assumed_) PlaceInMiddle(window_, frame);
+    });
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  QMargins assumed_;
+  xcb_window_t window_id_ = 0;
+  xcb_atom_t frame_extents_ = 0;
+  bool waiting_ = false;
+};
+
+// ---- Fixed boxes and their title bars ----
+
+// A title bar keeps its buttons at the sides and centres the title on the
+// whole width. The toolkit's own bar on Wayland keeps three boxes of some 20
+// pixels at the right and draws the title in the application's font at 14
+// pixels; a desktop's bar keeps its buttons and the window's icon within the
+// same room, so the title needs that much room on either side.
 constexpr int kTitleBarButtons = 80;
 constexpr int kTitlePixels = 14;
 
@@ -263,12 +335,27 @@ constexpr char kBoxStaysOpen[] = "boxStaysOpen";
 
 class BoxStaysOpen final : public QObject {
  public:
-  BoxStaysOpen(QDialog& box, QWindow& window) : QObject(&box), box_(box) {
+  BoxStaysOpen(QDialog& box, QWindow& window) : QObject(&box), box_(box), window_(window) {
     setObjectName(kBoxStaysOpen);
-    // The title bar asks the window to minimise, and the toolkit never
-    // hears back from the compositor: only the window's own state tells.
+    // Only the window's own state tells what a title bar asked of the
+    // compositor. Minimised by the toolkit's bar, the box would stay away
+    // with its window blocked. Maximised, by a bar or a shortcut, a toolkit
+    // that obeys the compositor blows a fixed box up to the whole screen.
     connect(&window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-      if (state == Qt::WindowMinimized) QTimer::singleShot(0, this, [this] { ShowAgain(); });
+      if (state == Qt::WindowMinimized) {
+        QTimer::singleShot(0, this, [this] { ShowAgain(); });
+      } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+        QTimer::singleShot(0, this, [this] { box_.setWindowState(Qt::WindowNoState); });
+      }
+    });
+    // A click on the blocked window gives it the keyboard, and a minimise
+    // box that the compositor draws itself sends the box away without the
+    // toolkit hearing of it; either way the blocked window has the keyboard,
+    // and the box asks for it back, which also brings it back in front.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+      if (focus != nullptr && focus != &window_ && QApplication::activeModalWidget() == &box_) {
+        box_.activateWindow();
+      }
     });
   }
 
@@ -284,35 +371,19 @@ class BoxStaysOpen final : public QObject {
   }
 
   QDialog& box_;
+  const QWindow& window_;
 };
 
-}  // namespace
-
-void KeepOuterSize(QWidget& window, QSize outer) { new OuterSize(window, outer); }
-
-void CentreOnScreen(QWidget& window) {
-  if (OnWayland()) return;
-  const QScreen* screen = window.screen();
-  if (screen == nullptr) return;
-  const QMargins frame = ExpectedFrame(window);
-  QRect outer(QPoint(), Grown(window.size(), frame));
-  outer.moveCenter(screen->availableGeometry().center());
-  // Placed by the inner corner, which the window manager leaves where it is
-  // asked to be; the frame then sits around it.
-  window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
+// Whether a title bar is drawn on the program's windows: the toolkit's own
+// or the compositor's on Wayland, a window manager's on X11.
+bool TitleBarDrawn(QWidget& window) {
+  if (OnWayland()) return true;
+  const std::optional<X11Window> x = OnX11(window);
+  return x && ManagerRuns(*x);
 }
 
-void KeepFixedBoxOpen(QDialog& box) {
-  if (!OnWayland()) return;
-  // Maximised at an earlier opening, the box would ask to open maximised,
-  // and the compositor ends a client whose window then keeps a fixed size.
-  box.setWindowState(box.windowState() & ~Qt::WindowMaximized);
-  QWindow* window = box.windowHandle();
-  if (window == nullptr ||
-      box.findChild<QObject*>(kBoxStaysOpen, Qt::FindDirectChildrenOnly) != nullptr) {
-    return;
-  }
-  new BoxStaysOpen(box, *window);
+// Widens `box` so that its title fits whole between the buttons of its bar.
+void MakeRoomForTitle(QDialog& box) {
   QFont titleFont = QGuiApplication::font();
   titleFont.setPixelSize(kTitlePixels);
   const int needed =
@@ -327,6 +398,47 @@ void KeepFixedBoxOpen(QDialog& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
   box.setFixedWidth(needed);
+}
+
+}  // namespace
+
+void KeepOuterSize(QWidget& window, QSize outer) { new OuterSize(window, outer); }
+
+void CentreOnScreen(QWidget& window) {
+  if (OnWayland()) return;
+  QMargins frame = ExpectedFrame(window);
+  // A manager that tells a frame only after mapping gives a box the frame it
+  // gave the box's window, most likely.
+  const QWidget* parent = window.parentWidget();
+  if (frame.isNull() && parent != nullptr) frame = KnownFrame(*parent->window());
+  PlaceInMiddle(window, frame);
+  const std::optional<X11Window> x = OnX11(window);
+  if (!x) return;
+  auto* follower = window.findChild<CentredBox*>(kCentredBox, Qt::FindDirectChildrenOnly);
+  if (follower == nullptr) follower = new CentredBox(window);
+  follower->CentredFor(frame, x->window, x->atoms[kFrameExtents]);
+}
+
+void KeepFixedBoxOpen(QDialog& box) {
+  if (box.findChild<QObject*>(kBoxStaysOpen, Qt::FindDirectChildrenOnly) != nullptr) {
+    // Maximised at an earlier opening, the box would ask to open maximised,
+    // and a compositor ends a client whose window then keeps a fixed size.
+    if (OnWayland()) box.setWindowState(box.windowState() & ~Qt::WindowMaximized);
+    return;
+  }
+  QWindow* window = box.windowHandle();
+  if (window == nullptr || !TitleBarDrawn(box)) return;
+  new BoxStaysOpen(box, *window);
+  MakeRoomForTitle(box);
+}
+
+void ChooseWindowSystem() {
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+  if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+    return;
+  }
+  const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':');
+  if (desktops.contains("GNOME", Qt::CaseInsensitive)) qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 }  // namespace kavelin

@@ -24,17 +24,29 @@ namespace kavelin {
 void KeepOuterSize(QWidget& window, QSize outer);
 
 // Moves a top-level window that is about to be shown, or is on show, to the
-// middle of its screen, frame included. Call it from its showEvent. On
-// Wayland, where the compositor places windows, this does nothing.
+// middle of its screen, frame included. Call it from its showEvent. A window
+// manager that tells no frame before mapping is taken to frame the window as
+// it framed the window's parent, and the window is centred again once its own
+// frame turns up, if that differs. On Wayland, where the compositor places
+// windows, this does nothing.
 void CentreOnScreen(QWidget& window);
 
-// Fits a modal box of fixed size to the title bar the toolkit draws on
-// Wayland, which has minimise and maximise boxes the program cannot take
-// away: the box is made wide enough for its whole title between them, and
-// minimising it leaves it open in front of its window; being of fixed size,
-// it keeps its size when maximised, and opens again unmaximised. Call it
-// from its showEvent, after the box has its size. Elsewhere this does
-// nothing.
+// Fits a modal box of fixed size to the title bar the desktop or the toolkit
+// draws on it: the box is made wide enough for its whole title beside the
+// bar's buttons wherever a bar is drawn; a maximised box is given back its
+// own size; and on Wayland, where the compositor may draw a minimise box the
+// program cannot take away and gives the keyboard to the blocked window on a
+// click, the box comes back in front with the keyboard whenever its blocked
+// window is given it. Call it from its showEvent, after the box has its size.
+// With no window manager on X11 this does nothing.
 void KeepFixedBoxOpen(QDialog& box);
+
+// Chooses, before the application starts, the window system that frames the
+// program's windows best where a desktop offers two. GNOME on Wayland draws
+// no title bar for a Wayland window and places a Wayland dialog like any
+// window, while on its Xwayland it draws its own bar and centres a dialog
+// over its window: there the program takes Xwayland. An explicit
+// QT_QPA_PLATFORM is left as it is.
+void ChooseWindowSystem();
 
 }  // namespace kavelin

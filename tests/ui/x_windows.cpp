@@ -155,6 +155,14 @@ bool XWindows::WaitForUnmapped(unsigned long window, int ms) {
       ms);
 }
 
+unsigned long XWindows::Named(const QString& title) {
+  Pump();
+  for (const auto& [window, history] : windows_) {
+    if (Title(window) == title) return window;
+  }
+  return 0;
+}
+
 bool XWindows::Viewable(unsigned long window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(X(display_), window, &attributes) != 0 &&
@@ -267,6 +275,24 @@ void XWindows::SetMaximised(unsigned long window, bool maximised) {
   Message(window, "_NET_WM_STATE",
           {maximised ? 1 : 0, static_cast<long>(AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ")),
            static_cast<long>(AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT")), 2});
+}
+
+void XWindows::Minimise(unsigned long window) {
+  // WM_CHANGE_STATE to IconicState, as ICCCM has a client or a pager ask.
+  Message(window, "WM_CHANGE_STATE", {3});
+}
+
+void XWindows::Activate(unsigned long window) {
+  Message(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+QRect XWindows::WorkArea() {
+  const std::vector<unsigned long> area = Numbers(root_, "_NET_WORKAREA");
+  // A manager that sets none leaves windows the whole screen.
+  if (area.size() < 4) return QRect(0, 0, DisplayWidth(X(display_), DefaultScreen(X(display_))),
+                                    DisplayHeight(X(display_), DefaultScreen(X(display_))));
+  return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+               static_cast<int>(area[3]));
 }
 
 void XWindows::Close(unsigned long window) {

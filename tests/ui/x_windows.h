@@ -48,6 +48,8 @@ class XWindows {
   // The mapped client window with this title, waiting up to `ms`; 0 if none.
   unsigned long WaitForMapped(const QString& title, int ms = 10000);
   bool WaitForUnmapped(unsigned long window, int ms = 5000);
+  // A watched client window with this title, mapped or not; 0 if none.
+  unsigned long Named(const QString& title);
   // Whether the window is on show now, whether or not it was watched.
   bool Viewable(unsigned long window);
   // The window's history, empty for a window created before the watch.
@@ -71,7 +73,12 @@ class XWindows {
 
   // As a pager asks the window manager to.
   void SetMaximised(unsigned long window, bool maximised);
+  void Minimise(unsigned long window);
+  void Activate(unsigned long window);
   void Close(unsigned long window);
+  unsigned long Root() const { return root_; }
+  // _NET_WORKAREA of the first desktop: the screen less the desktop's bars.
+  QRect WorkArea();
 
  private:
   unsigned long AtomNamed(const char* name);
