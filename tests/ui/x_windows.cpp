@@ -289,8 +289,10 @@ void XWindows::Activate(unsigned long window) {
 QRect XWindows::WorkArea() {
   const std::vector<unsigned long> area = Numbers(root_, "_NET_WORKAREA");
   // A manager that sets none leaves windows the whole screen.
-  if (area.size() < 4) return QRect(0, 0, DisplayWidth(X(display_), DefaultScreen(X(display_))),
-                                    DisplayHeight(X(display_), DefaultScreen(X(display_))));
+  if (area.size() < 4) {
+    const int screen = DefaultScreen(X(display_));
+    return QRect(0, 0, DisplayWidth(X(display_), screen), DisplayHeight(X(display_), screen));
+  }
   return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
                static_cast<int>(area[3]));
 }
