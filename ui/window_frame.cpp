@@ -338,11 +338,15 @@ class BoxStaysOpen final : public QObject {
   BoxStaysOpen(QDialog& box, QWindow& window) : QObject(&box), box_(box), window_(window) {
     setObjectName(kBoxStaysOpen);
     // Only the window's own state tells what a title bar asked of the
-    // compositor. Minimised by the toolkit's bar, the box would stay away
-    // with its window blocked. Maximised, by a bar or a shortcut, a toolkit
-    // that obeys the compositor blows a fixed box up to the whole screen.
+    // compositor. Minimised by the toolkit's bar on Wayland, the box would
+    // stay away with its window blocked. An X11 window manager minimises a
+    // modal box's window with it and brings both back together, or brings
+    // the box back when its window is given the keyboard, below; showing
+    // the box afresh there would race it and map the box without its modal
+    // state. Maximised, by a bar or a shortcut, a toolkit that obeys the
+    // compositor blows a fixed box up to the whole screen.
     connect(&window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-      if (state == Qt::WindowMinimized) {
+      if (state == Qt::WindowMinimized && OnWayland()) {
         QTimer::singleShot(0, this, [this] { ShowAgain(); });
       } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
         QTimer::singleShot(0, this, [this] { box_.setWindowState(Qt::WindowNoState); });
