@@ -96,6 +96,7 @@ struct Seen {
   QRect outer;  // frame included
   QRect inner;  // the window itself
   bool maximisable = false;
+  bool minimisable = false;
   bool minimised = false;
   bool maximised = false;
   bool active = false;
@@ -137,6 +138,7 @@ class Shell {
       seen.inner = x_->Inner(window);
       seen.maximisable = allowed.contains("_NET_WM_ACTION_MAXIMIZE_HORZ") ||
                          allowed.contains("_NET_WM_ACTION_MAXIMIZE_VERT");
+      seen.minimisable = allowed.contains("_NET_WM_ACTION_MINIMIZE");
       seen.minimised = state.contains("_NET_WM_STATE_HIDDEN");
       seen.maximised = state.contains("_NET_WM_STATE_MAXIMIZED_VERT");
       seen.active =
@@ -148,10 +150,11 @@ class Shell {
         " && c.resourceClass.toLowerCase() == 'org.kavelin.kavelin'; })[0];"
         "if (c) { var g = c.frameGeometry; print(MARK + g.x + ' ' + g.y + ' ' + g.width + ' ' +"
         " g.height + ' ' + c.maximizable + ' ' + c.minimized + ' ' + (c == workspace.activeClient)"
-        " + ' ' + (g.width == workspace.clientArea(KWin.MaximizeArea, c).width)); } else "
+        " + ' ' + (g.width == workspace.clientArea(KWin.MaximizeArea, c).width) + ' ' +"
+        " c.minimizable); } else "
         "print(MARK + 'none');");
     const QStringList words = said.split(' ');
-    if (words.size() != 8) return std::nullopt;
+    if (words.size() != 9) return std::nullopt;
     Seen seen;
     seen.outer = QRect(words[0].toInt(), words[1].toInt(), words[2].toInt(), words[3].toInt());
     seen.inner = seen.outer;
@@ -159,16 +162,30 @@ class Shell {
     seen.minimised = words[5] == "true";
     seen.active = words[6] == "true";
     seen.maximised = words[7] == "true";
+    seen.minimisable = words[8] == "true";
     return seen;
   }
 
-  // As the frame's boxes, a pager or a task bar ask it.
-  void Minimise(const QString& title) {
-    if (x11_) {
-      x_->Minimise(x_->Named(title));
-    } else {
-      KWinScript(ForCaption(title, "c.minimized = true;"), false);
+  // As the frame's minimise box asks it; true once the desktop has taken
+  // the window away, or its blocked window with it, however soon the
+  // program brings it back. On X11 the window manager takes a window off
+  // the screen to minimise it, and the watch counts every time it did.
+  bool Minimise(const QString& title) {
+    if (!x11_) {
+      return KWinScript(ForCaption(title, "c.minimized = true; print(MARK + c.minimized);")) ==
+             "true";
     }
+    const unsigned long box = x_->Named(title);
+    const unsigned long window = x_->Named(kTitle);
+    const int boxUnmaps = x_->Of(box).unmaps;
+    const int windowUnmaps = x_->Of(window).unmaps;
+    x_->Minimise(box);
+    return Until(
+        [&] {
+          return x_->Of(box).unmaps > boxUnmaps || x_->Of(window).unmaps > windowUnmaps ||
+                 x_->Atoms(box, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN");
+        },
+        5000);
   }
   // As a task bar brings a window back.
   void Restore(const QString& title) {
@@ -191,6 +208,30 @@ class Shell {
     } else {
       KWinScript(ForCaption(title, "c.closeWindow();"), false);
     }
+  }
+
+  // A click on the main window while `box` blocks it, as a player makes
+  // it; true once the keys typed next go to the box. On X11 the window
+  // manager gives the keyboard to the window clicked or to its box, and the
+  // toolkit hands the window's keys on to the box in their order. A
+  // Wayland compositor gives the keyboard to the window clicked, and the
+  // program asks it back for the box.
+  bool ClickBlocked(FakeInput& input, QPoint at, const QString& box) {
+    if (x11_) {
+      input.Click(at);
+      return true;
+    }
+    const int before = Activations(kTitle);
+    input.Click(at);
+    if (!Until([&] { return Activations(kTitle) > before; }, 5000)) {
+      qInfo("the click did not give the window the keyboard");
+    }
+    return Until(
+        [&] {
+          const std::optional<Seen> seen = Look(box);
+          return seen && seen->active;
+        },
+        5000);
   }
 
   // The screen's work area, as the desktop gives it to windows.
@@ -223,6 +264,22 @@ class Shell {
  private:
   unsigned long Mapped(const QString& title) { return x_->WaitForMapped(title, 0); }
 
+  // How often KWin has given the keyboard to the window with this title,
+  // since a script of its own began to tell.
+  int Activations(const QString& title) {
+    if (!watchingActivations_) {
+      watchingActivations_ = true;
+      KWinScript(
+          "workspace.clientActivated.connect(function (c) { if (c) print('KAVELIN-ACTIVATED ' +"
+          " c.caption.replace(/\\s+/g, ' ')); });",
+          false, false);
+    }
+    QFile log(qEnvironmentVariable("KAVELIN_DESKTOP_LOG"));
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    return static_cast<int>(
+        QString::fromUtf8(log.readAll()).count("KAVELIN-ACTIVATED " + title.simplified() + '\n'));
+  }
+
   static QString Quoted(const QString& text) {
     QString quoted = text;
     quoted.replace('\\', "\\\\").replace('\'', "\\'");
@@ -239,8 +296,8 @@ class Shell {
 
   // Runs `body` inside KWin, which prints to its own log; what the script
   // printed after MARK, the text up to the end of that line, where it is to
-  // answer.
-  QString KWinScript(const QString& body, bool answers = true) {
+  // answer. A script that goes on listening stays loaded.
+  QString KWinScript(const QString& body, bool answers = true, bool ends = true) {
     // Marks never repeat in the desktop's log, whichever shell wrote them.
     static int scripts = 0;
     const QString mark = QString("KAVELIN-%1-").arg(++scripts);
@@ -267,13 +324,14 @@ class Shell {
       }
       if (said.isEmpty()) QTest::qWait(20);
     }
-    call("unloadScript", {mark});
+    if (ends) call("unloadScript", {mark});
     return said;
   }
 
   bool x11_;
   std::unique_ptr<XWindows> x_;
   QTemporaryDir dir_;
+  bool watchingActivations_ = false;
 };
 
 // Where the middle of `outer` stands from where it should: the middle of
@@ -297,24 +355,59 @@ QString Describe(const char* what, QRect rect) {
       .arg(rect.height());
 }
 
-// Whether the title "Kavelin" stands whole in the bar at the top of `outer`
-// on `shot`: its dark letters span some 40 pixels or more between the bar's
-// icon at the left and its buttons at the right, where a cut title, "K…n"
-// or "…", spans half that.
-bool TitleWhole(const QImage& shot, QRect outer) {
+// Whether the desktop has drawn the bar at the top of `outer` on `shot`,
+// dark letters on a light ground, with the title "Kavelin" whole in it: its
+// letters span some 40 pixels or more between the bar's icon at the left and
+// its buttons at the right, where a cut title, "K…n" or "…", spans half that.
+bool TitleWhole(const QImage& shot, QRect outer, bool tell = true) {
   int first = -1;
   int last = -1;
+  int dark = 0;
+  int all = 0;
   for (int x = outer.left() + 36; x < outer.right() - 66; ++x) {
     for (int y = outer.top() + 8; y < outer.top() + 28; ++y) {
-      if (qGray(shot.pixel(x, y)) < 110) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
+      ++all;
+      if (qGray(shot.pixel(x, y)) >= 110) continue;
+      ++dark;
+      if (first < 0) first = x;
+      last = x;
     }
   }
-  qInfo("the title's letters span %d pixels", first < 0 ? 0 : last - first + 1);
-  return first >= 0 && last - first + 1 >= 35;
+  const bool drawn = 3 * dark < all;
+  if (tell) {
+    qInfo("the title's letters span %d pixels%s", first < 0 ? 0 : last - first + 1,
+          drawn ? "" : " on a bar not drawn");
+  }
+  return drawn && first >= 0 && last - first + 1 >= 35;
+}
+
+// Opens ヘルプ, then バージョン情報, from the keyboard as a player does: once
+// the window has the keyboard, Alt, Right and Return open the menu below
+// ヘルプ, and once it shows, Return picks its only item. The window system
+// hands the first three keys over in order, and the menu bar shows nothing
+// before its menu opens; but the menu opens as a popup, which a Wayland
+// compositor grants only for the newest key, so the last key waits for it.
+// A screenshot named after `name` shows a menu that did not open.
+bool OpenAboutBox(FakeInput& input, Shell& shell, const Game& game, const QString& name) {
+  if (!shell.Until(
+          [&] {
+            const std::optional<Seen> window = shell.Look(kTitle);
+            return window && window->active;
+          },
+          5000)) {
+    qWarning("the window did not get the keyboard");
+    return false;
+  }
+  const QRect belowMenuBar(game.InClient(QPoint(0, 4)), QSize(160, 30));
+  const QImage closed = test_support::Screenshot().copy(belowMenuBar);
+  for (Key key : {Key::kAlt, Key::kRight, Key::kReturn}) input.Press(key);
+  if (!shell.Until([&] { return test_support::Screenshot().copy(belowMenuBar) != closed; }, 5000)) {
+    test_support::Screenshot().save(name + "-menu.png");
+    qWarning("the ヘルプ menu did not open");
+    return false;
+  }
+  input.Press(Key::kReturn);
+  return shell.WaitFor(kAboutTitle).has_value();
 }
 
 // The pass box, shown by this very binary with the program's own choice of
@@ -457,77 +550,74 @@ void DesktopTest::aboutBox() {
     QFAIL("the screen shows no board");
   }
 
-  const auto open = [&] {
-    // ヘルプ, then バージョン情報, each once the last key has shown.
-    std::optional<Seen> about;
-    input_.Press(Key::kAlt);
-    QTest::qWait(300);
-    input_.Press(Key::kRight);
-    QTest::qWait(300);
-    input_.Press(Key::kReturn);
-    QTest::qWait(300);
-    input_.Press(Key::kReturn);
-    shell.Until([&] { return (about = shell.Look(kAboutTitle)).has_value(); }, 5000);
-    return about;
+  const QString name = Desktop() + (x11 ? "-x11" : "");
+  std::optional<Seen> about;
+  QVERIFY2(OpenAboutBox(input_, shell, game, name), "the About box did not open");
+  QVERIFY2(shell.WaitFor(kAboutTitle).has_value(), "the About box did not open");
+  const Seen first = *shell.WaitFor(kAboutTitle);
+  const auto centred = [&] {
+    return shell.Until(
+        [&] {
+          const std::optional<Seen> window = shell.Look(kTitle);
+          about = shell.Look(kAboutTitle);
+          return window && about &&
+                 Near(OffCentre(x11, about->outer, shell.WorkArea(), window->outer));
+        },
+        5000);
   };
-  std::optional<Seen> about = open();
-  QVERIFY2(about.has_value(), "the About box did not open");
-  const Seen first = *about;
-  shell.Until([] { return false; }, 500);
-  about = shell.Look(kAboutTitle);
+  const bool centredAtFirst = centred();
   QVERIFY(about.has_value());
   qInfo("%s", qPrintable(Describe("About box", about->outer)));
-  game.Shot().save(Desktop() + (x11 ? "-x11" : "") + "-about.png");
-  QVERIFY2(Near(OffCentre(x11, about->outer, shell.WorkArea(), shell.Look(kTitle)->outer)),
-           qPrintable(Describe("About box", about->outer)));
+  game.Shot().save(name + "-about.png");
+  QVERIFY2(centredAtFirst, qPrintable(Describe("About box", about->outer)));
   // Where it stood when it first showed: the frame may have come later.
   QCOMPARE(about->inner, first.inner);
   QVERIFY2(!about->maximisable, "the About box offers to maximise");
 
-  // Minimised as its minimise box asks: the box comes back, or the window
-  // goes with it and both come back together from the task bar.
-  shell.Minimise(kAboutTitle);
-  bool withTheWindow = false;
-  QVERIFY2(shell.Until(
-               [&] {
-                 const std::optional<Seen> box = shell.Look(kAboutTitle);
-                 const std::optional<Seen> window = shell.Look(kTitle);
-                 withTheWindow = !window || window->minimised;
-                 return (box && !box->minimised) || withTheWindow;
-               },
-               5000),
-           "minimised, the About box left the window blocked");
-  qInfo("minimised, the About box %s", withTheWindow ? "took the window with it" : "came back");
-  if (withTheWindow) shell.Restore(kTitle);
-  QVERIFY2(shell.Until(
-               [&] {
-                 const std::optional<Seen> box = shell.Look(kAboutTitle);
-                 const std::optional<Seen> window = shell.Look(kTitle);
-                 return box && !box->minimised && window && !window->minimised;
-               },
-               15000),
-           "the About box did not come back with its window");
-  game.Shot().save(Desktop() + (x11 ? "-x11" : "") + "-about-minimised.png");
+  // Minimised as its minimise box asks, where the desktop offers one: the
+  // box comes back, or the window goes with it and both come back together
+  // from the task bar.
+  if (!about->minimisable) {
+    qInfo("the desktop offers no minimise on the About box");
+  } else {
+    QVERIFY2(shell.Minimise(kAboutTitle), "the desktop did not minimise the About box");
+    bool withTheWindow = false;
+    QVERIFY2(shell.Until(
+                 [&] {
+                   const std::optional<Seen> box = shell.Look(kAboutTitle);
+                   const std::optional<Seen> window = shell.Look(kTitle);
+                   withTheWindow = !window || window->minimised;
+                   return (box && !box->minimised) || withTheWindow;
+                 },
+                 5000),
+             "minimised, the About box left the window blocked");
+    qInfo("minimised, the About box %s", withTheWindow ? "took the window with it" : "came back");
+    if (withTheWindow) shell.Restore(kTitle);
+    QVERIFY2(shell.Until(
+                 [&] {
+                   const std::optional<Seen> box = shell.Look(kAboutTitle);
+                   const std::optional<Seen> window = shell.Look(kTitle);
+                   return box && !box->minimised && window && !window->minimised;
+                 },
+                 15000),
+             "the About box did not come back with its window");
+    game.Shot().save(name + "-about-minimised.png");
+  }
 
   // A click on the blocked window, then Enter, as a keyboard player does;
-  // the window has not moved since its board was found.
-  input_.Click(game.InClient(QPoint(420, 300)));
-  QTest::qWait(300);
+  // the window has not moved since its board was found. Esc, which leaves
+  // the box open, is given the time a key takes to close a box.
+  QVERIFY2(shell.ClickBlocked(input_, game.InClient(QPoint(420, 300)), kAboutTitle),
+           "after a click on the blocked window the About box did not get the keyboard back");
   input_.Press(Key::kEscape);
-  QTest::qWait(500);
-  QVERIFY2(shell.Look(kAboutTitle).has_value(), "Esc closed the About box");
+  QVERIFY2(!shell.WaitUntilGone(kAboutTitle, 1000), "Esc closed the About box");
   input_.Press(Key::kReturn);
   QVERIFY2(shell.WaitUntilGone(kAboutTitle),
            "after a click on the blocked window Enter did not close the About box");
 
   // Opened again, centred again; its close box closes it.
-  about = open();
-  QVERIFY(about.has_value());
-  shell.Until([] { return false; }, 500);
-  about = shell.Look(kAboutTitle);
-  QVERIFY(about.has_value());
-  QVERIFY2(Near(OffCentre(x11, about->outer, shell.WorkArea(), shell.Look(kTitle)->outer)),
-           qPrintable(Describe("About box again", about->outer)));
+  QVERIFY2(OpenAboutBox(input_, shell, game, name + "-again"), "the About box did not open again");
+  QVERIFY2(centred(), qPrintable(Describe("About box again", about->outer)));
   shell.Close(kAboutTitle);
   QVERIFY2(shell.WaitUntilGone(kAboutTitle), "the close box did not close the About box");
   QVERIFY2(!game.process.waitForFinished(300), "closing the About box ended the program");
@@ -550,23 +640,34 @@ void DesktopTest::passBox() {
   std::optional<Seen> box = shell.WaitFor(kPassTitle);
   QVERIFY2(box.has_value(), "the pass box did not open");
   const Seen first = *box;
-  shell.Until([] { return false; }, 500);
-  box = shell.Look(kPassTitle);
+  std::optional<Seen> main;
+  const bool centred = shell.Until(
+      [&] {
+        main = shell.Look(kTitle);
+        box = shell.Look(kPassTitle);
+        return main && box && Near(OffCentre(x11, box->outer, shell.WorkArea(), main->outer));
+      },
+      5000);
   QVERIFY(box.has_value());
-  qInfo("%s", qPrintable(Describe("pass box", box->outer)));
-  const QImage shot = test_support::Screenshot();
-  shot.save(Desktop() + (x11 ? "-x11" : "") + "-pass-box.png");
-  const std::optional<Seen> main = shell.Look("Kavelin  Ｖｅｒ ２．３");
   QVERIFY(main.has_value());
-  QVERIFY2(Near(OffCentre(x11, box->outer, shell.WorkArea(), main->outer)),
-           qPrintable(Describe("pass box", box->outer)));
+  qInfo("%s", qPrintable(Describe("pass box", box->outer)));
+  // The desktop draws the title once the box stands where it stays.
+  QImage shot;
+  shell.Until(
+      [&] {
+        shot = test_support::Screenshot();
+        return TitleWhole(shot, box->outer, false);
+      },
+      5000);
+  shot.save(Desktop() + (x11 ? "-x11" : "") + "-pass-box.png");
+  QVERIFY2(centred, qPrintable(Describe("pass box", box->outer)));
   QCOMPARE(box->inner, first.inner);
   QVERIFY2(TitleWhole(shot, box->outer),
            qPrintable(Describe("the title is cut on the pass box", box->outer)));
   QVERIFY2(!box->maximisable, "the pass box offers to maximise");
 
-  input_.Click(main->outer.topLeft() + QPoint(420, 400));
-  QTest::qWait(300);
+  QVERIFY2(shell.ClickBlocked(input_, main->outer.topLeft() + QPoint(420, 400), kPassTitle),
+           "after a click on the blocked window the pass box did not get the keyboard back");
   input_.Press(Key::kEscape);
   QVERIFY2(shell.WaitUntilGone(kPassTitle),
            "after a click on the blocked window Esc did not close the pass box");

@@ -111,6 +111,7 @@ void XWindows::Pump() {
         auto found = windows_.find(event.xunmap.window);
         if (found != windows_.end() && event.xunmap.event == event.xunmap.window) {
           found->second.mapped = false;
+          ++found->second.unmaps;
         }
         break;
       }

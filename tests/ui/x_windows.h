@@ -32,6 +32,7 @@ class XWindows {
     QSize sizeAtMap;          // at its first map
     QPoint placeAtMap;        // its inner corner on the screen then
     int resizesAfterMap = 0;  // size changes after the first map
+    int unmaps = 0;           // times it was taken off the screen
   };
 
   // Watches the display named by DISPLAY.
