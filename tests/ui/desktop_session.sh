@@ -3,14 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Runs a command inside one of the desktops most players run, started here
-# on the X server named by DISPLAY (an Xvfb from xvfb-run) and ended here:
+# on an Xvfb of its own and ended here, with the Xvfb:
 #   gnome-wayland  GNOME Shell as a nested Wayland compositor, with its Xwayland
 #   gnome-x11      GNOME Shell replacing the window manager of the X server
 #   kwin-wayland   KWin as a nested Wayland compositor, with its Xwayland
 #   kwin-x11       KWin replacing the window manager of the X server
 # Usage: desktop_session.sh DESKTOP [SCALE] -- COMMAND...
-# SCALE 2 asks the desktop for twice the density (the X server's screen must
-# be twice the size of the desktop's 1280 × 1024).
+# The desktop is 1280 × 1024; SCALE 2 asks it for twice the density, on an
+# X server's screen twice that size.
 #
 # The command sees DISPLAY (the X server: screenshots and XTest input land on
 # the desktop there), and, for the program, KAVELIN_DESKTOP,
@@ -30,7 +30,6 @@ if [[ ${1:-} != -- ]]; then
 fi
 [[ ${1:-} == -- ]] || { echo "desktop_session: usage: DESKTOP [SCALE] -- COMMAND..." >&2; exit 2; }
 shift
-: "${DISPLAY:?desktop_session: needs the X server in DISPLAY}"
 
 # Everything the session starts runs on a private bus of its own, ended with
 # it.
@@ -46,7 +45,6 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
 export LANG=C.UTF-8 NO_AT_BRIDGE=1
 unset WAYLAND_DISPLAY
-host_display=$DISPLAY
 log=$work/desktop.log
 pids=()
 
@@ -97,9 +95,21 @@ xwayland_of() {
   ps -o args= --ppid "$1" | sed -n 's/^[^ ]*Xwayland \(:[0-9]*\).*/\1/p' | grep .
 }
 
+# The X server picks a display number no other server holds and tells it,
+# so that sessions side by side never meet on one. Its clients, and those of
+# the desktop's Xwayland, find their cookies in a file of the session's own.
+export XAUTHORITY=$work/Xauthority
+touch "$XAUTHORITY"
+Xvfb -displayfd 3 -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 30 "the X server" grep -q . "$work/display"
+host_display=:$(head -n 1 "$work/display")
+export DISPLAY=$host_display
+
 # KWin's global shortcuts (Alt+F4 among them) come from a bus service that
 # needs the display.
-dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
+dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XAUTHORITY
 
 game_display=$host_display
 game_wayland=
@@ -171,7 +181,7 @@ esac
 # overview hides the windows until it is left.
 if [[ $desktop == gnome-* ]]; then
   overview() {
-    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    gdbus call --session --timeout 5 --dest org.gnome.Shell --object-path /org/gnome/Shell \
       --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive
   }
   in_overview() { overview | grep -q true; }

@@ -127,8 +127,11 @@ class Shell {
     if (x11_) {
       x_->Pump();
       const unsigned long window = Mapped(title);
-      // A window manager maps its frame first and tells it after.
-      if (window == 0 || !x_->Viewable(window) || x_->Frame(window).top() == 0) {
+      // A window manager maps its frame first and tells it after, and
+      // places it after that: until then the title bar may stand above the
+      // screen, where no manager leaves it.
+      if (window == 0 || !x_->Viewable(window) || x_->Frame(window).top() == 0 ||
+          x_->Outer(window).top() < 0) {
         return std::nullopt;
       }
       const QStringList state = x_->Atoms(window, "_NET_WM_STATE");
@@ -212,14 +215,28 @@ class Shell {
 
   // A click on the main window while `box` blocks it, as a player makes
   // it; true once the keys typed next go to the box. On X11 the window
-  // manager gives the keyboard to the window clicked or to its box, and the
-  // toolkit hands the window's keys on to the box in their order. A
-  // Wayland compositor gives the keyboard to the window clicked, and the
-  // program asks it back for the box.
+  // manager gives the keyboard to the window clicked or to its box, and
+  // the toolkit hands the window's keys on to the box in their order; the
+  // manager has given the keyboard away once the program has taken the
+  // click, which it tells the manager in the window's user time. GNOME's
+  // compositor keeps a click on a window its box is attached to, and the
+  // keyboard with the box: the click is over once the pointer has reached
+  // it on the program's display. A Wayland compositor gives the keyboard
+  // to the window clicked, and the program asks it back for the box.
   bool ClickBlocked(FakeInput& input, QPoint at, const QString& box) {
     if (x11_) {
+      const unsigned long window = x_->Named(kTitle);
+      const unsigned long before = x_->UserTime(window);
+      const bool keptByTheDesktop = Gnome() && OnWaylandDesktop();
       input.Click(at);
-      return true;
+      return Until(
+          [&] {
+            const unsigned long focused = x_->Focused();
+            if (keptByTheDesktop) return x_->Pointer() == at && focused == x_->Named(box);
+            return x_->UserTime(window) != before &&
+                   (focused == window || focused == x_->Named(box));
+          },
+          5000);
     }
     const int before = Activations(kTitle);
     input.Click(at);

@@ -202,6 +202,40 @@ std::vector<unsigned long> XWindows::Numbers(unsigned long window, const char* p
   return std::vector<unsigned long>(items, items + value.count);
 }
 
+unsigned long XWindows::UserTime(unsigned long window) {
+  const std::vector<unsigned long> elsewhere = Numbers(window, "_NET_WM_USER_TIME_WINDOW");
+  const std::vector<unsigned long> time =
+      Numbers(elsewhere.size() == 1 ? elsewhere[0] : window, "_NET_WM_USER_TIME");
+  return time.size() == 1 ? time[0] : 0;
+}
+
+unsigned long XWindows::Focused() {
+  Display* display = X(display_);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  while (focus != None && focus != PointerRoot && focus != root_) {
+    if (windows_.count(focus) != 0) return focus;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    focus = parent;
+  }
+  return 0;
+}
+
+QPoint XWindows::Pointer() {
+  Window root = None;
+  Window child = None;
+  int x = 0, y = 0, inX = 0, inY = 0;
+  unsigned int buttons = 0;
+  XQueryPointer(X(display_), root_, &root, &child, &x, &y, &inX, &inY, &buttons);
+  return QPoint(x, y);
+}
+
 QMargins XWindows::Frame(unsigned long window) {
   const std::vector<unsigned long> extents = Numbers(window, "_NET_FRAME_EXTENTS");
   if (extents.size() != 4) return QMargins();

@@ -63,6 +63,15 @@ class XWindows {
   // The window itself, on the screen.
   QRect Inner(unsigned long window);
   QRect Outer(unsigned long window) { return Inner(window).marginsAdded(Frame(window)); }
+  // _NET_WM_USER_TIME: when the window last took a key or a click, as the
+  // toolkit tells the window manager, on the window itself or on the one
+  // it names in _NET_WM_USER_TIME_WINDOW; 0 where it tells none.
+  unsigned long UserTime(unsigned long window);
+  // The watched window that has the X server's input focus, itself or in a
+  // window inside it; 0 if none has.
+  unsigned long Focused();
+  // Where the pointer is on the screen, as the server has it.
+  QPoint Pointer();
   // The names in an atom-list property, such as _NET_WM_STATE.
   QStringList Atoms(unsigned long window, const char* property);
   // The numbers in a 32-bit property, such as _MOTIF_WM_HINTS.
