@@ -418,7 +418,9 @@ void CentreOnScreen(QWidget& window) {
   PlaceInMiddle(window, frame);
   const std::optional<X11Window> x = OnX11(window);
   if (!x) return;
-  auto* follower = window.findChild<CentredBox*>(kCentredBox, Qt::FindDirectChildrenOnly);
+  // Found by its name: a class without Q_OBJECT cannot be looked up by its type.
+  auto* follower =
+      static_cast<CentredBox*>(window.findChild<QObject*>(kCentredBox, Qt::FindDirectChildrenOnly));
   if (follower == nullptr) follower = new CentredBox(window);
   follower->CentredFor(frame, x->window, x->atoms[kFrameExtents]);
 }

@@ -13,7 +13,7 @@
 
 #include "computer/computer.h"
 #include "computer/random_source.h"
-#include "core/status_texts.h"
+#include "tests/ui/later_texts.h"
 #include "ui/about.h"
 #include "ui/main.h"
 
@@ -47,16 +47,8 @@ void GameFontTest::everyCharacterIsInTheFace() {
       shown.append({button, button->text().remove('&')});
     }
   }
-  const std::pair<const char*, std::string_view> later[] = {
-      {"pnlShiko", texts::kYourTurn},
-      {"pnlShiko", texts::kMyTurn},
-      {"lblTopass", texts::kComputerPasses},
-      {"lblShohai", texts::kYouWin},
-      {"lblShohai", texts::kYouLose},
-      {"lblMonitor", texts::kMatch},
-      {"pnlLevel", "レベル　２"},
-  };
-  for (const auto& [name, text] : later) shown.append({form.findChild<QLabel*>(name), Text(text)});
+  for (const auto& [name, text] : test_support::kLaterTexts)
+    shown.append({form.findChild<QLabel*>(name), Text(text)});
 
   for (const auto& [control, text] : shown) {
     QVERIFY(control != nullptr);

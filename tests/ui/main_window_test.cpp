@@ -29,6 +29,7 @@
 #include "tests/support/invariants.h"
 #include "tests/support/position.h"
 #include "tests/support/scripted.h"
+#include "tests/ui/later_texts.h"
 #include "tests/ui/modal_closer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/about.h"
@@ -283,17 +284,7 @@ void MainWindowTest::window() {
 
 void MainWindowTest::textsFitTheirBoxes() {
   Window w;
-  const QList<QPair<const char*, std::string_view>> texts = {
-      {"pnlShiko", texts::kYourTurn},
-      {"pnlShiko", texts::kMyTurn},
-      {"lblTopass", texts::kComputerPasses},
-      {"lblShohai", texts::kYouWin},
-      {"lblShohai", texts::kYouLose},
-      {"lblMonitor", texts::kMatch},
-      {"pnlLevel", "レベル　１"},
-      {"pnlLevel", "レベル　２"},
-  };
-  for (const auto& [name, text] : texts) {
+  for (const auto& [name, text] : test_support::kLaterTexts) {
     auto* label = w.form->findChild<QLabel*>(name);
     const int room = label->contentsRect().width();
     const int needed = label->fontMetrics().horizontalAdvance(Text(text));
