@@ -66,10 +66,12 @@ finish() {
 trap finish EXIT
 trap 'exit 143' TERM INT
 
-# Waits up to `seconds` for `condition` (a command) to hold.
+# Waits up to `seconds` for `condition` (a command) to hold. Each step is
+# told as it begins, so that a session that never gets going shows where.
 wait_for() {
   local seconds=$1 what=$2
   shift 2
+  echo "desktop_session: $desktop: waiting for $what" >&2
   local deadline=$((SECONDS + seconds))
   until "$@" >/dev/null 2>&1; do
     if ((SECONDS >= deadline)); then
@@ -84,10 +86,10 @@ wait_for() {
 # name $2: its check window names itself and has that name.
 manager_runs() {
   local display=$1 name=$2 check
-  check=$(DISPLAY=$display xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+  check=$(DISPLAY=$display timeout 5 xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
           sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
   [[ -n $check ]] &&
-    DISPLAY=$display xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null | grep -qi "$name"
+    DISPLAY=$display timeout 5 xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null | grep -qi "$name"
 }
 
 # The display of the Xwayland that the compositor $1 has started.
@@ -109,7 +111,7 @@ export DISPLAY=$host_display
 
 # KWin's global shortcuts (Alt+F4 among them) come from a bus service that
 # needs the display.
-dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XAUTHORITY
+timeout 10 dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XAUTHORITY
 
 game_display=$host_display
 game_wayland=
@@ -169,7 +171,7 @@ case $desktop in
     # mutter guards its Xwayland with a cookie of its own: the X clients of
     # this session, the test's among them, get it beside the X server's.
     wait_for 60 "GNOME's Xwayland cookie" compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*"
-    xauth merge "$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)"
+    timeout 10 xauth merge "$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)"
     wait_for 60 "GNOME managing its Xwayland" manager_runs "$game_display" GNOME
     ;;
   gnome-x11)
@@ -188,7 +190,7 @@ if [[ $desktop == gnome-* ]]; then
   wait_for 60 "GNOME Shell showing its overview" in_overview
   leave_overview() {
     overview | grep -q false && return 0
-    DISPLAY=$host_display xdotool key Escape
+    DISPLAY=$host_display timeout 5 xdotool key Escape
     sleep 0.2
     overview | grep -q false
   }
