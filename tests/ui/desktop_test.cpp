@@ -216,13 +216,14 @@ class Shell {
   // A click on the main window while `box` blocks it, as a player makes
   // it; true once the keys typed next go to the box. On X11 the window
   // manager gives the keyboard to the window clicked or to its box, and
-  // the toolkit hands the window's keys on to the box in their order; the
-  // manager has given the keyboard away once the program has taken the
-  // click, which it tells the manager in the window's user time. GNOME's
-  // compositor keeps a click on a window its box is attached to, and the
-  // keyboard with the box: the click is over once the pointer has reached
-  // it on the program's display. A Wayland compositor gives the keyboard
-  // to the window clicked, and the program asks it back for the box.
+  // the toolkit hands the window's keys on to the box in their order. The
+  // manager has done so once the program has taken the click, which it
+  // tells the manager in the window's user time, and the window the
+  // manager calls active has the X server's keyboard. GNOME's compositor
+  // keeps a click on a window its box is attached to, and the keyboard
+  // with the box: the click is over once the pointer has reached it on the
+  // program's display. A Wayland compositor gives the keyboard to the
+  // window clicked, and the program asks it back for the box.
   bool ClickBlocked(FakeInput& input, QPoint at, const QString& box) {
     if (x11_) {
       const unsigned long window = x_->Named(kTitle);
@@ -232,9 +233,11 @@ class Shell {
       return Until(
           [&] {
             const unsigned long focused = x_->Focused();
-            if (keptByTheDesktop) return x_->Pointer() == at && focused == x_->Named(box);
-            return x_->UserTime(window) != before &&
-                   (focused == window || focused == x_->Named(box));
+            const bool settled = (focused == window || focused == x_->Named(box)) &&
+                                 x_->Numbers(x_->Root(), "_NET_ACTIVE_WINDOW") ==
+                                     std::vector<unsigned long>{focused};
+            if (keptByTheDesktop) return x_->Pointer() == at && settled;
+            return x_->UserTime(window) != before && settled;
           },
           5000);
     }
@@ -424,7 +427,12 @@ bool OpenAboutBox(FakeInput& input, Shell& shell, const Game& game, const QStrin
     return false;
   }
   input.Press(Key::kReturn);
-  return shell.WaitFor(kAboutTitle).has_value();
+  if (shell.WaitFor(kAboutTitle).has_value()) return true;
+  const QImage shot = test_support::Screenshot();
+  shot.save(name + "-menu.png");
+  qWarning("Return on the ヘルプ menu opened no box; the menu %s",
+           shot.copy(belowMenuBar) == closed ? "has closed" : "is still open");
+  return false;
 }
 
 // The pass box, shown by this very binary with the program's own choice of
