@@ -356,8 +356,13 @@ class BoxStaysOpen final : public QObject {
     // box that the compositor draws itself sends the box away without the
     // toolkit hearing of it; either way the blocked window has the keyboard,
     // and the box asks for it back, which also brings it back in front.
+    // The toolkit asks on behalf of the window that has the keyboard, and a
+    // menu that has just closed, the one that opened the box, has no
+    // surface left to ask with: a menu's keyboard is left alone, and so is
+    // a window that is gone from the screen.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-      if (focus != nullptr && focus != &window_ && QApplication::activeModalWidget() == &box_) {
+      if (focus != nullptr && focus != &window_ && focus->type() != Qt::Popup &&
+          focus->handle() != nullptr && QApplication::activeModalWidget() == &box_) {
         box_.activateWindow();
       }
     });

@@ -430,8 +430,9 @@ bool OpenAboutBox(FakeInput& input, Shell& shell, const Game& game, const QStrin
   if (shell.WaitFor(kAboutTitle).has_value()) return true;
   const QImage shot = test_support::Screenshot();
   shot.save(name + "-menu.png");
-  qWarning("Return on the ヘルプ menu opened no box; the menu %s",
-           shot.copy(belowMenuBar) == closed ? "has closed" : "is still open");
+  qWarning("Return on the ヘルプ menu opened no box; the menu %s, and the program %s",
+           shot.copy(belowMenuBar) == closed ? "has closed" : "is still on the screen",
+           game.process.state() == QProcess::Running ? "runs" : "has ended");
   return false;
 }
 
