@@ -97,6 +97,15 @@ xwayland_of() {
   ps -o args= --ppid "$1" | sed -n 's/^[^ ]*Xwayland \(:[0-9]*\).*/\1/p' | grep .
 }
 
+# The Xwayland of the compositor, the last started, is ended after it: a
+# compositor ended from outside leaves its Xwayland running.
+end_xwayland_too() {
+  local xwayland
+  xwayland=$(ps -o pid=,args= --ppid "${pids[-1]}" | awk '$2 ~ /Xwayland$/ { print $1 }')
+  [[ -n $xwayland ]] && pids=("${pids[@]:0:${#pids[@]}-1}" "$xwayland" "${pids[-1]}")
+  return 0
+}
+
 # The X server picks a display number no other server holds and tells it,
 # so that sessions side by side never meet on one. Its clients, and those of
 # the desktop's Xwayland, find their cookies in a file of the session's own.
@@ -163,11 +172,13 @@ case $desktop in
   kwin-wayland)
     wait_for 60 "KWin's Xwayland" xwayland_of "${pids[-1]}"
     game_display=$(xwayland_of "${pids[-1]}")
+    end_xwayland_too
     wait_for 60 "KWin managing its Xwayland" manager_runs "$game_display" KWin
     ;;
   gnome-wayland)
     wait_for 60 "GNOME's Xwayland" xwayland_of "${pids[-1]}"
     game_display=$(xwayland_of "${pids[-1]}")
+    end_xwayland_too
     # mutter guards its Xwayland with a cookie of its own: the X clients of
     # this session, the test's among them, get it beside the X server's.
     wait_for 60 "GNOME's Xwayland cookie" compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*"
