@@ -180,9 +180,14 @@ case $desktop in
     game_display=$(xwayland_of "${pids[-1]}")
     end_xwayland_too
     # mutter guards its Xwayland with a cookie of its own: the X clients of
-    # this session, the test's among them, get it beside the X server's.
-    wait_for 60 "GNOME's Xwayland cookie" compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*"
-    timeout 10 xauth merge "$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)"
+    # this session, the test's among them, get it beside the X server's,
+    # once mutter has written it into the file it made for it.
+    cookie_merged() {
+      local file
+      file=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1) || return 1
+      [[ -n $(timeout 5 xauth -f "$file" list 2>/dev/null) ]] && timeout 10 xauth merge "$file"
+    }
+    wait_for 60 "GNOME's Xwayland cookie" cookie_merged
     wait_for 60 "GNOME managing its Xwayland" manager_runs "$game_display" GNOME
     ;;
   gnome-x11)
