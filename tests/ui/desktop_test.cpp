@@ -646,7 +646,9 @@ void DesktopTest::aboutBox() {
   QVERIFY2(centred(), qPrintable(Describe("About box again", about->outer)));
   shell.Close(kAboutTitle);
   QVERIFY2(shell.WaitUntilGone(kAboutTitle), "the close box did not close the About box");
-  QVERIFY2(!game.process.waitForFinished(300), "closing the About box ended the program");
+  // The program may end while the test's own events run, before any wait.
+  QVERIFY2(game.process.state() == QProcess::Running && !game.process.waitForFinished(300),
+           "closing the About box ended the program");
 }
 
 void DesktopTest::passBox_data() { paths(); }
@@ -698,7 +700,9 @@ void DesktopTest::passBox() {
   QVERIFY2(shell.WaitUntilGone(kPassTitle),
            "after a click on the blocked window Esc did not close the pass box");
   // Closing its last windows takes the helper a while on a busy machine.
-  QVERIFY2(shown.waitForFinished(20000), "the pass box closed, yet the program went on");
+  // It may have ended while the test's own events ran, before any wait.
+  QVERIFY2(shown.state() == QProcess::NotRunning || shown.waitForFinished(20000),
+           "the pass box closed, yet the program went on");
   QCOMPARE(shown.exitCode(), 0);
 }
 
