@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "app/alt_with_screen_reader.h"
 #include "app/japanese_face.h"
 #include "app/quit_with_window.h"
 #include "app/start_on_display.h"
@@ -26,6 +27,7 @@ int main(int, char** argv) {
   QGuiApplication::setDesktopFileName("org.kavelin.Kavelin");
   QApplication::setStyle(new kavelin::WindowStyle);
   kavelin::SayIfNoJapaneseFace();
+  kavelin::KeepAltForTheMenuBar();
 
   kavelin::ClockRandom random;
   kavelin::Computer computer(random);

@@ -20,6 +20,7 @@
 #include "ui/board_cursor.h"
 #include "ui/client_area.h"
 #include "ui/game_font.h"
+#include "ui/held_keys.h"
 #include "ui/picture.h"
 #include "ui/pictures.h"
 #include "ui/screen_reader_notice.h"
@@ -329,6 +330,10 @@ class MessageBox final : public QMessageBox {
     setObjectName("PassMessage");
     setEscapeButton(QMessageBox::Ok);
     setDefaultButton(QMessageBox::Ok);
+    // A text to read, not to select: a label the mouse can select in keeps
+    // a text document of its own, whose every layout tells a screen reader
+    // of a change in an object the toolkit cannot name to it.
+    setTextInteractionFlags(Qt::NoTextInteraction);
   }
 
  protected:
@@ -343,6 +348,7 @@ class MessageBox final : public QMessageBox {
 
 void TForm1::ShowMessage(std::string_view text) {
   auto* box = new MessageBox(this, FromUtf8(text));
+  DeleteOnceNoKeyIsHeld(*box);
   requests_->KeepUntilNextRequest(box);
   // A screen reader reads the box as it opens and would cut short anything
   // told just before, so the box's name tells the moves that led to it, then

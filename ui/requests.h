@@ -38,12 +38,12 @@ class RequestGate {
   // puts the marks back as the settings stand.
   bool Pass(const std::function<void()>& action);
 
-  // Keeps `box`, a pass message, until a later request is let through. A
-  // screen reader holds back every key until it has looked at it, then hands
-  // it on to the widget that had the focus: the release of the key that
-  // closed the box may still be held when the box closes, and the toolkit
-  // never frees a key whose widget is gone. By the next request every earlier
-  // key has been handed on.
+  // Keeps `box`, a pass message, until a later request is let through at
+  // the latest. A screen reader holds back every key until it has looked at
+  // it, then hands it on to the window it came to: the release of the key
+  // that closed the box may still be held when the box closes, and the
+  // toolkit never frees a key whose window is gone. By the next request every
+  // earlier key has been handed on.
   void KeepUntilNextRequest(QWidget* box) { closedBoxes_.emplace_back(box); }
 
  private:

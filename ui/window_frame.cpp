@@ -349,7 +349,10 @@ class BoxStaysOpen final : public QObject {
       if (state == Qt::WindowMinimized && OnWayland()) {
         QTimer::singleShot(0, this, [this] { ShowAgain(); });
       } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-        QTimer::singleShot(0, this, [this] { box_.setWindowState(Qt::WindowNoState); });
+        // The window is told, not the widget: a title bar of the toolkit's
+        // own asks the window alone, and the widget, still unmaximised as it
+        // knows itself, would take the request for one already met.
+        QTimer::singleShot(0, this, [this] { window_.setWindowStates(Qt::WindowNoState); });
       }
     });
     // A click on the blocked window gives it the keyboard, and a minimise
@@ -380,7 +383,7 @@ class BoxStaysOpen final : public QObject {
   }
 
   QDialog& box_;
-  const QWindow& window_;
+  QWindow& window_;
 };
 
 // Whether a title bar is drawn on the program's windows: the toolkit's own

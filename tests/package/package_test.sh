@@ -93,7 +93,9 @@ appstream_issues() {
 metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
 issues=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 | appstream_issues)
 [[ -z "$issues" ]] || fail "appstreamcli validate: $issues"
-issues=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1 | appstream_issues)
+tree_status=0
+tree_says=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) || tree_status=$?
+issues=$(appstream_issues <<<"$tree_says")
 [[ -z "$issues" ]] || fail "appstreamcli validate-tree: $issues"
 
 # A software centre shows the page whole in Japanese and whole in English:
@@ -122,9 +124,15 @@ done
 [[ "$english" != *"三列九段"* ]] || fail "the English page has Japanese paragraphs: $english"
 
 # lintian, pedantic and with its informational tags, has nothing to say. As
-# root it adds a warning of its own about that, which is no finding.
-lintian_says=$(lintian --pedantic --display-info "$deb" 2>&1 |
-  grep -v '^running with root privileges is not recommended!$')
+# root it adds a warning of its own about that, which is no finding. It runs
+# AppStream's validation too and reports its failure as a tag of its own,
+# which says nothing more where the validation failed for the issues let
+# pass above alone (AppStream 1.0 fails for a warning).
+lintian_noise='^running with root privileges is not recommended!$'
+if [[ $tree_status -ne 0 ]]; then
+  lintian_noise+='|^W: [^ ]+: appstream-metadata-validation-failed '
+fi
+lintian_says=$(lintian --pedantic --display-info "$deb" 2>&1 | grep -vE "$lintian_noise")
 [[ -z "$lintian_says" ]] || fail "lintian: $lintian_says"
 
 # The manual page: its Japanese in a UTF-8 locale, the words' readings in

@@ -64,6 +64,11 @@ void FakeInput::Press(Key key, std::initializer_list<Key> held) {
   XSync(X(display_), False);
 }
 
+void FakeInput::Send(Key key, bool down) {
+  XTestFakeKeyEvent(X(display_), XKeysymToKeycode(X(display_), Sym(key)), down, CurrentTime);
+  XSync(X(display_), False);
+}
+
 void FakeInput::SetResources(const char* resources) {
   const Window root = DefaultRootWindow(X(display_));
   if (*resources == '\0') {

@@ -28,11 +28,17 @@ class FakeInput {
   // Presses and releases `key` while the `held` keys are down; the Alt key
   // pressed alone opens the menu bar.
   void Press(Key key, std::initializer_list<Key> held = {});
+  // A key held down until let go, as a finger keeps a key down until the
+  // program has answered it.
+  void KeyDown(Key key) { Send(key, true); }
+  void KeyUp(Key key) { Send(key, false); }
   // Replaces the X resources that programs read at start-up, such as
   // "Xft.dpi:\t192\n"; empty removes them.
   void SetResources(const char* resources);
 
  private:
+  void Send(Key key, bool down);
+
   void* display_;  // the Xlib Display, kept out of this header
 };
 

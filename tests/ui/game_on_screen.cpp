@@ -3,6 +3,7 @@
 
 #include "tests/ui/game_on_screen.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -103,6 +104,16 @@ QString Game::BoardAfter(const QString& before) const {
     board = Board();
   }
   return board;
+}
+
+bool Game::WaitForChange(QRect area, const QImage& before, int ms) const {
+  QElapsedTimer clock;
+  clock.start();
+  while (Shot().copy(area) == before) {
+    if (clock.elapsed() > ms) return false;
+    QTest::qWait(20);
+  }
+  return true;
 }
 
 long Game::ResidentKiB() const {

@@ -63,6 +63,9 @@ struct Game {
   // The board once it is no longer `before` and every square reads, or
   // what it shows after 5 s.
   QString BoardAfter(const QString& before) const;
+  // True once `area` of the screen no longer shows `before`, a shot of it,
+  // within `ms`: the program has taken in what changes it and drawn it.
+  bool WaitForChange(QRect area, const QImage& before, int ms = 5000) const;
   // Resident memory of the program, in KiB.
   long ResidentKiB() const;
   // True once the program has ended within `ms` with exit status 0.

@@ -26,9 +26,6 @@ import tempfile
 import time
 
 
-# How often in one run a key lost by the toolkit's accessibility bridge may
-# be pressed again.
-BRIDGE_RETRIES = 1
 # Orca's known start-up fault: in about one session in six it hears the
 # program register and then no event of it at all, which a fresh session
 # cures. Such a session exits with this code and is started afresh, logged,
@@ -37,6 +34,12 @@ DEAF_ORCA = 75
 SESSIONS = 3
 # What the bridge prints when the screen reader answered a key too late.
 BRIDGE_FAULTS = ("keyEventError", "notifyKeyboardListenerCallback with no queued key")
+# What else the program may print, none of it the program's to prevent: the
+# toolkit's bridge does not know one of the events Orca 48 listens for, and
+# says so as Orca registers; and it notes each question Orca asks about an
+# object already gone, such as a closed pass box's button.
+TOOLKIT_NOTES = BRIDGE_FAULTS + ('Subscription string not handled: "Window:Destroy:"',
+                                 "Could not find accessible on path")
 
 DIGITS = "１２３"
 NUMERALS = "一二三四五六七八九"
@@ -195,6 +198,15 @@ class Speech:
             time.sleep(0.05)
 
 
+def box_moves(utterance):
+    """The moves a pass box's name tells before its text, or None."""
+    text = utterance.removeprefix(ALERT_ROLE).strip().rstrip(".")
+    if not text.endswith(HUMAN_PASS):
+        return None
+    text = text.removesuffix(HUMAN_PASS).rstrip("、")
+    return text if re.match(f"(コンピュータ )?{SQUARE} → ", text) else None
+
+
 def notification(utterance):
     """The text of a notice the program gave, or None."""
     if utterance.startswith(NOTICE_ROLE + " "):
@@ -340,7 +352,9 @@ class Player:
         self.speech = session.speech
         self.board = Board()
         self.seen = set()
-        self.bridge_retries = 0
+        # The moves each pass box was read with, in this game and in all.
+        self.boxes_this_game = []
+        self.boxes = []
 
     def log(self, step, said):
         self.session.steps.append(f"  {step:28} {said}")
@@ -388,6 +402,7 @@ class Player:
         for phrase in phrases:
             if phrase == "新規対局":
                 self.board.start()
+                self.boxes_this_game = []
                 self.seen.add("new game")
             elif re.fullmatch(r"レベル　[１２]", phrase):
                 self.seen.add("level")
@@ -429,30 +444,17 @@ class Player:
         self.tell(told)
 
     def open_menu_bar(self):
-        # Alt alone opens the menu bar, but only if no other key reaches the
-        # window between its press and its release. A lost Alt may be the
-        # program's fault, so it is pressed again only when the toolkit's
-        # accessibility bridge says it lost a key to the screen reader's late
-        # answer at that very moment, a known fault of theirs: logged,
-        # counted, and a failure when it comes more than rarely.
+        # Alt alone opens the menu bar. The program keeps it so while the
+        # accessibility bridge hands the keys on late, so a lost Alt fails,
+        # with what the bridge said of its keys at that moment.
         self.speech.settle(quiet=1.0)
         faults = self.session.bridge_faults()
         try:
             return self.press("alt", lambda u: u if u.startswith("ファイル") else None,
                               "the menu bar", timeout=8.0)
-        except Failure:
+        except Failure as failure:
             lost = self.session.bridge_faults()[len(faults):]
-            if not lost:
-                raise
-            self.bridge_retries += 1
-            print(f"Alt lost by the accessibility bridge ({lost[-1]}); pressed again, "
-                  f"{self.bridge_retries} time(s) this run", flush=True)
-            if self.bridge_retries > BRIDGE_RETRIES:
-                raise Failure(f"the accessibility bridge lost Alt {self.bridge_retries} times "
-                              f"in one run, more than the {BRIDGE_RETRIES} allowed")
-            self.speech.settle(quiet=1.0)
-            return self.press("alt", lambda u: u if u.startswith("ファイル") else None,
-                              "the menu bar", timeout=8.0)
+            raise Failure(f"{failure}; the accessibility bridge said meanwhile: {lost!r}")
 
     def answer(self, what):
         """The next notice, or the first words of the next pass box, as Orca
@@ -474,15 +476,24 @@ class Player:
         heard = [first]
         while HUMAN_PASS not in heard[-1]:
             heard.append(self.speech.wait_for(lambda u: u, 5, f"{HUMAN_PASS!r} after {heard!r}"))
-        moves = []
-        for utterance in heard:
-            text = utterance.removeprefix(ALERT_ROLE).strip().rstrip(".")
-            text = text.removesuffix(HUMAN_PASS).rstrip("、")
-            if re.match(f"(コンピュータ )?{SQUARE} → ", text):
-                moves.append(text)
+        moves = [told for told in map(box_moves, heard) if told]
         if len(moves) != 1:
             raise Failure(f"the pass box was read as {heard!r}, not once with the moves before it")
+        # A piece never comes back to a square in one game, so the same moves
+        # twice in a game are an earlier box read again.
+        if moves[0] in self.boxes_this_game:
+            raise Failure(f"an earlier pass box was read again: {heard!r}")
+        self.boxes_this_game.append(moves[0])
+        self.boxes.append(moves[0])
         return moves[0]
+
+    def check_no_box_read_again(self):
+        """Every pass box's moves were heard as often as a box was read with
+        them, also where the test was waiting for something else."""
+        heard = [told for told in map(box_moves, self.speech.transcript) if told]
+        again = [told for told in set(heard) if heard.count(told) > self.boxes.count(told)]
+        if again:
+            raise Failure(f"an earlier pass box was read again: {sorted(again)!r}")
 
     def move(self, plan):
         """One move of the player; True while the game goes on."""
@@ -613,6 +624,7 @@ def play(session):
 
     # 閉じる(C) ends the program.
     player.speech.settle()
+    player.check_no_box_read_again()
     player.press("shift+Tab", lambda u: u if u.startswith("新規対局") else None, "新規対局")
     player.press("shift+Tab", lambda u: u if u.startswith("閉じる") else None, "閉じる(C)")
     session.key("space")
@@ -622,6 +634,11 @@ def play(session):
         raise Failure("閉じる(C) did not end the program")
     if code != 0:
         raise Failure(f"the program ended with status {code}")
+    with open(os.path.join(session.dir, "kavelin.out"), errors="replace") as out:
+        printed = [line.strip() for line in out
+                   if line.strip() and not any(note in line for note in TOOLKIT_NOTES)]
+    if printed:
+        raise Failure(f"the program printed {len(printed)} lines, the first: {printed[0]!r}")
 
 
 def in_session(program):

@@ -70,12 +70,18 @@ class Weston {
     }
   }
 
-  // Once its socket takes clients and its desktop is drawn.
+  // Once its socket takes clients and its desktop is drawn: weston fades
+  // the screen in from black at its start, and a program's pixels read
+  // true only after the fade.
   bool Ready() {
+    QImage last;
     for (int i = 0; i < 200; ++i) {
       if (QFile::exists(runtime_.filePath(kSocket)) && Log().contains("weston-desktop-shell")) {
-        QTest::qWait(500);
-        return true;
+        QImage shot = Screenshot();
+        if (!shot.isNull() && shot == last && shot.pixel(shot.rect().center()) != qRgb(0, 0, 0)) {
+          return true;
+        }
+        last = std::move(shot);
       }
       QTest::qWait(50);
     }
@@ -132,19 +138,6 @@ class Weston {
   QProcess process_;
 };
 
-// weston on X11 moves its pointer by how far the X pointer went since the
-// last event it saw, so once the two disagree they stay apart for the whole
-// run: in a full run now and then every click landed at the screen's
-// top-left corner, on the panel's terminal launcher. Pushed into two
-// opposite corners, where the compositor stops its pointer at the edge,
-// they agree again.
-void AlignPointer(FakeInput& input) {
-  for (QPoint corner : {QPoint(0, 0), QPoint(1279, 1023)}) {
-    input.MoveTo(corner);
-    QTest::qWait(100);
-  }
-}
-
 QString ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -153,6 +146,96 @@ QString ReadAll(const QString& path) {
 // WAYLAND_DEBUG names an object as interface@id, or interface#id from
 // libwayland 1.23 on.
 const QString kObjectMark = "[@#]";
+
+// What the program and the compositor said to each other, as the program's
+// WAYLAND_DEBUG writes it, read as it grows.
+class Protocol {
+ public:
+  explicit Protocol(QString path) : path_(std::move(path)) {}
+
+  // The whole lines written since the last call.
+  QStringList NewLines() {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset_)) return {};
+    const QByteArray data = file.readAll();
+    const qsizetype end = data.lastIndexOf('\n') + 1;
+    offset_ += end;
+    const QStringList lines = QString::fromUtf8(data.left(end)).split('\n', Qt::SkipEmptyParts);
+    static const QRegularExpression entered(
+        "wl_keyboard" + kObjectMark + "\\d+\\.enter\\(\\d+, wl_surface" + kObjectMark + "(\\d+)");
+    static const QRegularExpression left("wl_keyboard" + kObjectMark + "\\d+\\.leave\\(");
+    for (const QString& line : lines) {
+      if (const auto match = entered.match(line); match.hasMatch()) {
+        keyboardOn_ = match.captured(1).toInt();
+        // The compositor gives a new window the keyboard first.
+        if (mainSurface_ == 0) mainSurface_ = keyboardOn_;
+      } else if (left.match(line).hasMatch()) {
+        keyboardOn_ = 0;
+      }
+    }
+    return lines;
+  }
+
+  // Whether the compositor last said the main window has the keyboard.
+  bool KeyboardOnMainWindow() const { return mainSurface_ != 0 && keyboardOn_ == mainSurface_; }
+
+  // Reads until a line matches `what`, for up to `ms`; the lines read on
+  // the way are kept for a failure's message.
+  bool WaitFor(const QRegularExpression& what, int ms = 5000) {
+    for (int waited = 0;; waited += 20) {
+      for (const QString& line : NewLines()) {
+        seen_.append(line);
+        if (what.match(line).hasMatch()) return true;
+      }
+      if (waited > ms) return false;
+      QTest::qWait(20);
+    }
+  }
+
+  // Reads until the main window has the keyboard, for up to `ms`.
+  bool WaitForKeyboard(int ms = 5000) {
+    for (int waited = 0;; waited += 20) {
+      seen_.append(NewLines());
+      if (KeyboardOnMainWindow()) return true;
+      if (waited > ms) return false;
+      QTest::qWait(20);
+    }
+  }
+
+  // The input and popup events of the lines read lately.
+  QString Recent() const {
+    QStringList events;
+    for (const QString& line : seen_) {
+      if (line.contains(QRegularExpression("wl_keyboard|wl_pointer|xdg_popup|get_popup"))) {
+        events.append(line.trimmed());
+      }
+    }
+    return events.mid(std::max<qsizetype>(0, events.size() - 30)).join('\n');
+  }
+
+ private:
+  QString path_;
+  qint64 offset_ = 0;
+  QStringList seen_;
+  int keyboardOn_ = 0;
+  int mainSurface_ = 0;
+};
+
+// weston on X11 moves its pointer by how far the X pointer went since the
+// last event it saw, so once the two disagree they stay apart for the whole
+// run: in a full run now and then every click landed at the screen's
+// top-left corner, on the panel's terminal launcher. Pushed into two
+// opposite corners, where the compositor stops its pointer at the edge,
+// they agree again; the compositor takes the moves in order, so once the
+// program hears of the pointer over its window at `over`, it has taken the
+// corners.
+bool AlignPointer(FakeInput& input, Protocol& protocol, QPoint over) {
+  for (QPoint corner : {QPoint(0, 0), QPoint(1279, 1023)}) input.MoveTo(corner);
+  protocol.NewLines();
+  input.MoveTo(over);
+  return protocol.WaitFor(
+      QRegularExpression("wl_pointer" + kObjectMark + "\\d+\\.(enter|motion)\\("));
+}
 
 // What the program asked of the compositor before its first frame: the size
 // it gave its window last, and the size of the first picture it sent.
@@ -230,7 +313,8 @@ int ShowPassBox(int argc, char** argv) {
   test_support::ModalCloser closer;
   closer.closeBoxes = false;
   closer.whileOpen = [](QWidget* box) {
-    QTest::qWait(500);
+    // Its frame is the toolkit's own drawing, known once it is on show.
+    if (!QTest::qWaitForWindowExposed(box)) return;
     std::printf("%d %d %u %s\n", box->frameGeometry().width(), box->frameGeometry().height(),
                 QPalette().color(QPalette::Window).rgb(), qPrintable(box->windowTitle()));
     std::fflush(stdout);
@@ -297,6 +381,7 @@ void WaylandTest::waylandWhenBothAreSet() {
   game.shoot = [&weston] { return weston.Screenshot(); };
   QVERIFY2(game.WaitForWindow(), "no window on the compositor");
   QVERIFY(ReadAll(protocol).contains("set_app_id(\"org.kavelin.Kavelin\")"));
+  // Nothing shows that Xwayland stayed asleep: it has this long to start.
   QTest::qWait(500);
   QVERIFY2(!weston.Log().contains("Spawned Xwayland"), "the program started Xwayland");
   game.process.terminate();
@@ -311,11 +396,18 @@ void WaylandTest::playedWithPointerAndKeys() {
   Weston weston(Weston::Backend::kX11);
   QVERIFY2(weston.Ready(), "weston did not start");
   FakeInput input;
-  Game game(programPath, {}, weston.Client());
+  QTemporaryDir scratch;
+  Protocol protocol(scratch.filePath("wayland.log"));
+  QProcessEnvironment environment = weston.Client();
+  environment.insert("WAYLAND_DEBUG", "1");
+  Game game(programPath, {}, environment, scratch.filePath("wayland.log"));
   QVERIFY2(game.WaitForWindow(), "no window on the compositor");
-  AlignPointer(input);
+  QVERIFY2(AlignPointer(input, protocol, game.InClient(QPoint(250, 10))),
+           "the program heard nothing of the pointer over its window");
+  const QRect turnPanel(game.InClient(QPoint(304, 224)), QSize(137, 49));
+  const QImage noTurn = game.Shot().copy(turnPanel);
   input.Click(game.NewGameButton());
-  QTest::qWait(300);
+  QVERIFY2(game.WaitForChange(turnPanel, noTurn), "新規対局 did not start a game");
   input.Click(game.Cell(7, 1));
   const QString moved = game.BoardAfter(test_support::kStartBoard);
   if (moved.contains('?')) {
@@ -335,76 +427,91 @@ void WaylandTest::playedWithPointerAndKeys() {
            qPrintable(moved));
 
   // A click on an empty part of the window gives it the keyboard, which
-  // the compositor does not hand back when a box closes. A menu opens as a
-  // popup, which the compositor grants only for the newest key: a key
-  // typed before the menu shows closes it again, so the last key waits
-  // for the menu below the menu bar. On a busy machine Alt now and then
-  // does not reach the menu bar as a key of its own; Esc twice leaves
-  // whatever the keys opened, and the menu is asked for again.
+  // the compositor does not hand back when a box closes. The keys go once
+  // the compositor has said so, and the program takes them in order. A
+  // menu opens as a popup, which weston grants only while the key that
+  // asked for it is its newest input event: its release counts as newer,
+  // so Return is held until the popup is configured (or refused). The next
+  // key waits until the menu is drawn below the menu bar.
+  const QRegularExpression popupConfigured("xdg_popup" + kObjectMark + "\\d+\\.configure\\(");
+  const QRegularExpression popupDone("xdg_popup" + kObjectMark + "\\d+\\.popup_done\\(");
   const auto openAboutBox = [&]() -> std::optional<QRect> {
     const QRect belowMenuBar(game.InClient(QPoint(0, 0)), QSize(300, 40));
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      input.Click(game.InClient(QPoint(250, 10)));
-      QTest::qWait(300);
-      for (Key key : {Key::kAlt, Key::kRight}) {
-        input.Press(key);
-        QTest::qWait(300);
-      }
-      const QImage closed = game.Shot().copy(belowMenuBar);
-      input.Press(Key::kReturn);
-      bool menuShown = false;
-      for (int i = 0; i < 50 && !menuShown; ++i) {
-        QTest::qWait(100);
-        menuShown = game.Shot().copy(belowMenuBar) != closed;
-      }
-      if (!menuShown) {
-        qWarning("the ヘルプ menu did not open; asked for again");
-        for (int i = 0; i < 2; ++i) {
-          input.Press(Key::kEscape);
-          QTest::qWait(300);
-        }
-        continue;
-      }
-      QTest::qWait(200);
-      input.Press(Key::kReturn);
-      std::optional<QRect> box;
-      for (int i = 0; i < 40 && !box; ++i) {
-        QTest::qWait(100);
-        box = FindWhiteBox(game.Shot(), kAboutBox);
-      }
-      return box;
+    input.Click(game.InClient(QPoint(250, 10)));
+    if (!protocol.WaitForKeyboard()) {
+      qWarning("the window did not get the keyboard:\n%s", qPrintable(protocol.Recent()));
+      return std::nullopt;
     }
-    return std::nullopt;
+    const QImage closed = game.Shot().copy(belowMenuBar);
+    input.Press(Key::kAlt);
+    input.Press(Key::kRight);
+    input.KeyDown(Key::kReturn);
+    const bool configured = protocol.WaitFor(popupConfigured);
+    input.KeyUp(Key::kReturn);
+    if (!configured || !game.WaitForChange(belowMenuBar, closed)) {
+      qWarning("the ヘルプ menu did not open:\n%s", qPrintable(protocol.Recent()));
+      return std::nullopt;
+    }
+    input.Press(Key::kReturn);
+    std::optional<QRect> box;
+    for (int i = 0; i < 40 && !box; ++i) {
+      QTest::qWait(100);
+      box = FindWhiteBox(game.Shot(), kAboutBox);
+    }
+    if (!box && protocol.WaitFor(popupDone, 0)) qWarning("the compositor closed the menu");
+    return box;
   };
-  // The pointer is moved off the box, whose edges must read white.
+  // With the pointer off the box, whose edges must read white: the box
+  // once it reads so, and nothing once it has gone.
+  const auto pointerOff = [&] { input.MoveTo(QPoint(5, 1015)); };
   const auto aboutBoxShown = [&] {
-    input.MoveTo(QPoint(5, 1015));
+    pointerOff();
+    std::optional<QRect> box;
+    for (int i = 0; i < 50 && !box; ++i) {
+      box = FindWhiteBox(game.Shot(), kAboutBox);
+      if (!box) QTest::qWait(100);
+    }
+    return box;
+  };
+  const auto aboutBoxGone = [&] {
+    pointerOff();
+    for (int i = 0; i < 50; ++i) {
+      if (!FindWhiteBox(game.Shot(), kAboutBox)) return true;
+      QTest::qWait(100);
+    }
+    return false;
+  };
+  // A click or key that must leave the box open as it is shows nothing
+  // when taken: the box has this long to change, and must then read as it
+  // did, wherever the compositor put it (the minimise box has the program
+  // show it again, somewhere new).
+  const auto aboutBoxStays = [&] {
+    pointerOff();
     QTest::qWait(700);
-    return FindWhiteBox(game.Shot(), kAboutBox);
+    return aboutBoxShown();
   };
   std::optional<QRect> box = openAboutBox();
   QVERIFY2(box, "the About box did not open");
   game.Shot().save("wayland-about.png");
   input.Click(TitleBarButton(*box, 3));
-  box = aboutBoxShown();
+  box = aboutBoxStays();
   QVERIFY2(box, "the minimise box took the About box away");
   game.Shot().save("wayland-about-after-minimise.png");
   input.Click(TitleBarButton(*box, 2));
-  box = aboutBoxShown();
+  box = aboutBoxStays();
   game.Shot().save("wayland-about-after-maximise.png");
   QVERIFY2(box, "the maximise box changed the About box");
   input.Press(Key::kEscape);
-  QVERIFY2(aboutBoxShown(), "Esc closed the About box");
+  QVERIFY2(aboutBoxStays(), "Esc closed the About box");
   input.Press(Key::kReturn);
-  QVERIFY2(!aboutBoxShown(), "Enter did not close the About box");
+  QVERIFY2(aboutBoxGone(), "Enter did not close the About box");
 
   // Maximised last time, it opens again as it was, and the program lives.
   box = openAboutBox();
   QVERIFY2(box, "the About box did not open again");
   input.Click(TitleBarButton(*box, 1));
-  QVERIFY2(!aboutBoxShown(), "the close box did not close the About box");
+  QVERIFY2(aboutBoxGone(), "the close box did not close the About box");
 
-  QTest::qWait(300);
   input.Click(game.CloseButton());
   QVERIFY2(game.EndsCleanly(), "閉じる did not end the program with status 0");
 }
@@ -429,33 +536,40 @@ void WaylandTest::passBoxTitleWhole() {
   const QSize outer(words[0].toInt(), words[1].toInt());
   const QRgb bar = words[2].toUInt();
   const QString title = words[3];
-  QTest::qWait(500);
-  const QImage shot = test_support::Screenshot();
+
+  // The box is a frame of the title bar's colour all round: found by its
+  // edges, that far apart and that high, once the compositor shows it.
+  const auto framedBox = [&](const QImage& shot) -> std::optional<QRect> {
+    for (int y = 1; y + outer.height() < shot.height(); ++y) {
+      for (int x = 1; x + outer.width() < shot.width(); ++x) {
+        if (shot.pixel(x, y + 10) != bar || shot.pixel(x - 1, y + 10) == bar ||
+            shot.pixel(x + 10, y - 1) == bar) {
+          continue;
+        }
+        bool framed = true;
+        for (int down = 5; down < outer.height() - 5 && framed; ++down) {
+          framed = shot.pixel(x + 1, y + down) == bar &&
+                   shot.pixel(x + outer.width() - 2, y + down) == bar;
+        }
+        for (int across = 5; across < outer.width() - 5 && framed; ++across) {
+          framed = shot.pixel(x + across, y + 1) == bar &&
+                   shot.pixel(x + across, y + outer.height() - 2) == bar;
+        }
+        if (framed) return QRect(QPoint(x, y), outer);
+      }
+    }
+    return std::nullopt;
+  };
+  QImage shot = test_support::Screenshot();
+  std::optional<QRect> found = framedBox(shot);
+  for (int i = 0; i < 50 && !found; ++i) {
+    QTest::qWait(100);
+    shot = test_support::Screenshot();
+    found = framedBox(shot);
+  }
   shot.save("wayland-pass-box.png");
   shown.kill();
   shown.waitForFinished(5000);
-
-  // The box is a frame of the title bar's colour all round: found by its
-  // edges, that far apart and that high.
-  std::optional<QRect> found;
-  for (int y = 1; y + outer.height() < shot.height() && !found; ++y) {
-    for (int x = 1; x + outer.width() < shot.width() && !found; ++x) {
-      if (shot.pixel(x, y + 10) != bar || shot.pixel(x - 1, y + 10) == bar ||
-          shot.pixel(x + 10, y - 1) == bar) {
-        continue;
-      }
-      bool framed = true;
-      for (int down = 5; down < outer.height() - 5 && framed; ++down) {
-        framed = shot.pixel(x + 1, y + down) == bar &&
-                 shot.pixel(x + outer.width() - 2, y + down) == bar;
-      }
-      for (int across = 5; across < outer.width() - 5 && framed; ++across) {
-        framed = shot.pixel(x + across, y + 1) == bar &&
-                 shot.pixel(x + across, y + outer.height() - 2) == bar;
-      }
-      if (framed) found = QRect(QPoint(x, y), outer);
-    }
-  }
   QVERIFY2(found, "the pass box is not on the screen");
   // The title is what differs from the bar between the window icon and the
   // minimise box; it must not run into the box.

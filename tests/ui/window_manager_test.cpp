@@ -22,6 +22,7 @@
 #include "tests/support/scripted.h"
 #include "tests/ui/fake_input.h"
 #include "tests/ui/game_on_screen.h"
+#include "tests/ui/keyboard_focus.h"
 #include "tests/ui/modal_closer.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/ui/x_windows.h"
@@ -47,28 +48,58 @@ QRect Centred(QSize outer) {
   return rect;
 }
 
-// Lets the program and the window manager finish what they are doing.
-void Settle(XWindows& x, int ms = 500) {
-  x.PumpUntil([] { return false; }, ms);
+// Once the window has the keyboard, which it gets back a moment after a
+// box closes.
+bool HasKeyboard(XWindows& x, unsigned long window) {
+  return x.PumpUntil([&] { return test_support::KeyboardFocus() == window; }, 5000);
 }
 
 // The menu bar by keyboard: Alt, then along the bar, then down the menu.
-void ChooseFromMenu(FakeInput& input, XWindows& x, std::initializer_list<Key> keys) {
+// The program takes the keys in the order they come, whatever it shows
+// meanwhile (Alt lights nothing), so they need only the keyboard.
+bool ChooseFromMenu(FakeInput& input, XWindows& x, unsigned long window,
+                    std::initializer_list<Key> keys) {
+  if (!HasKeyboard(x, window)) return false;
   input.Press(Key::kAlt);
-  Settle(x, 300);
-  for (Key key : keys) {
-    input.Press(key);
-    Settle(x, 300);
-  }
+  for (Key key : keys) input.Press(key);
+  return true;
 }
 
-// ヘルプ, then バージョン情報: the About box, once it is on show. The main
-// window must have the keyboard, which it gets back a moment after a box
-// closes.
-unsigned long OpenAboutBox(FakeInput& input, XWindows& x) {
-  Settle(x);
-  ChooseFromMenu(input, x, {Key::kRight, Key::kReturn, Key::kReturn});
-  return x.WaitForMapped(kAboutTitle, 5000);
+// ヘルプ, then バージョン情報, by the pointer: the About box, once it is on
+// show in its frame. By the keyboard, the keys sent as soon as the main
+// window had the X input focus back after a box closed under the pointer
+// opened nothing in 1 run of 40 on two busy cores (1 of 9 in the sanitizer
+// build), and nothing the program shows tells when it has taken its window
+// back; the pointer needs no keyboard.
+unsigned long OpenAboutBox(FakeInput& input, XWindows& x, const Game& game, unsigned long window) {
+  const QImage before = game.Shot();
+  const QRect belowMenuBar(game.client, QSize(300, 40));
+  input.Click(QPoint(game.client.x() + 88, (x.Inner(window).y() + game.client.y()) / 2));
+  if (!game.WaitForChange(belowMenuBar, before.copy(belowMenuBar))) {
+    qWarning("the ヘルプ menu did not open");
+    return 0;
+  }
+  input.Click(game.client + QPoint(100, 11));
+  const unsigned long about = x.WaitForMapped(kAboutTitle, 5000);
+  if (about == 0) {
+    game.Shot().save("openbox-no-about-box.png");
+    qWarning("no About box after バージョン情報");
+    return 0;
+  }
+  if (!x.PumpUntil([&] { return x.Frame(about).top() > 0; }, 5000)) {
+    qWarning("the About box was not framed");
+    return 0;
+  }
+  return about;
+}
+
+// Once the window manager has framed the window and the program drawn it.
+bool FramedAndDrawn(XWindows& x, const Game& game, unsigned long window) {
+  return x.PumpUntil(
+      [&] {
+        return x.Frame(window).top() > 0 && test_support::FindClientArea(game.Shot()).has_value();
+      },
+      20000);
 }
 
 }  // namespace
@@ -125,7 +156,7 @@ void WindowManagerTest::framedFromTheFirstFrame() {
   Game game(programPath);
   const unsigned long window = x.WaitForMapped(kTitle);
   QVERIFY2(window != 0, "the window did not appear");
-  Settle(x, 1000);
+  QVERIFY2(FramedAndDrawn(x, game, window), "the window was not framed and drawn");
   const XWindows::History history = x.Of(window);
   QVERIFY2(history.watchedFromItsFirstMap, "the watch came too late to see the first frame");
   QVERIFY(x.Frame(window).top() > 0);
@@ -146,7 +177,7 @@ void WindowManagerTest::maximiseAndRestore() {
   Game game(programPath);
   const unsigned long window = x.WaitForMapped(kTitle);
   QVERIFY(window != 0);
-  Settle(x);
+  QVERIFY(FramedAndDrawn(x, game, window));
   const auto maximised = [&] {
     const QStringList state = x.Atoms(window, "_NET_WM_STATE");
     return state.contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
@@ -154,10 +185,15 @@ void WindowManagerTest::maximiseAndRestore() {
   };
   x.SetMaximised(window, true);
   QVERIFY2(x.PumpUntil(maximised, 5000), "openbox did not maximise the window");
-  Settle(x, 1000);
-  QVERIFY2(maximised(), "the window dropped out of its maximised state");
-  const QRect inner = x.Inner(window);
   const QSize screen = QGuiApplication::primaryScreen()->size();
+  x.PumpUntil(
+      [&] {
+        const QRect now = x.Inner(window);
+        return now.left() == 0 && now.width() == screen.width() &&
+               now.height() > screen.height() - 60;
+      },
+      5000);
+  const QRect inner = x.Inner(window);
   QVERIFY2(inner.width() == screen.width() && inner.height() > screen.height() - 60,
            qPrintable(QString("maximised to %1 × %2").arg(inner.width()).arg(inner.height())));
   // The controls stay where they were in the client area, and the room the
@@ -179,6 +215,7 @@ void WindowManagerTest::maximiseAndRestore() {
   };
   x.PumpUntil(gainedRoomDrawn, 10000);
   shot.save("openbox-maximised.png");
+  QVERIFY2(maximised(), "the window dropped out of its maximised state");
   QVERIFY2(client.has_value(), "no board on the maximised window");
   QCOMPARE(client->x(), inner.x());
   QVERIFY(client->y() > inner.y() && client->y() < inner.y() + 60);
@@ -187,7 +224,7 @@ void WindowManagerTest::maximiseAndRestore() {
 
   x.SetMaximised(window, false);
   QVERIFY2(x.PumpUntil([&] { return !maximised(); }, 5000), "openbox did not restore the window");
-  Settle(x, 1000);
+  x.PumpUntil([&] { return x.Outer(window) == kDesignedFrame; }, 5000);
   QCOMPARE(x.Outer(window), kDesignedFrame);
   QVERIFY(game.WaitForWindow());
   QCOMPARE(game.client.x(), x.Inner(window).x());
@@ -203,11 +240,12 @@ void WindowManagerTest::aboutBox() {
   Game game(programPath);
   const unsigned long window = x.WaitForMapped(kTitle);
   QVERIFY(window != 0);
-  Settle(x);
+  QVERIFY(FramedAndDrawn(x, game, window));
+  QVERIFY(game.WaitForWindow());
 
-  const unsigned long about = OpenAboutBox(input, x);
+  const unsigned long about = OpenAboutBox(input, x, game, window);
   QVERIFY2(about != 0, "the About box did not open");
-  Settle(x);
+  x.Pump();
   QVERIFY(x.Frame(about).top() > 0);
   QCOMPARE(x.Outer(about), Centred(x.Outer(about).size()));
   const XWindows::History history = x.Of(about);
@@ -225,22 +263,21 @@ void WindowManagerTest::aboutBox() {
   QVERIFY(!allowed.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"));
   QVERIFY(!allowed.contains("_NET_WM_ACTION_MAXIMIZE_VERT"));
 
+  // Nothing shows that Esc was taken: a close has this long to show.
   input.Press(Key::kEscape);
-  Settle(x, 700);
+  x.PumpUntil([&] { return !x.Of(about).mapped; }, 700);
   QVERIFY2(x.Of(about).mapped, "Esc closed the About box");
   input.Press(Key::kReturn);
   QVERIFY2(x.WaitForUnmapped(about), "Enter did not close the About box");
 
-  const unsigned long again = OpenAboutBox(input, x);
+  const unsigned long again = OpenAboutBox(input, x, game, window);
   QVERIFY(again != 0);
-  Settle(x);
   QCOMPARE(x.Outer(again), Centred(x.Outer(again).size()));
   input.Click(x.Inner(again).topLeft() + QPoint(111 + 37, 180 + 12));
   QVERIFY2(x.WaitForUnmapped(again), "OK did not close the About box");
 
-  const unsigned long third = OpenAboutBox(input, x);
+  const unsigned long third = OpenAboutBox(input, x, game, window);
   QVERIFY(third != 0);
-  Settle(x);
   x.Close(third);
   QVERIFY2(x.WaitForUnmapped(third), "the close box did not close the About box");
   QVERIFY2(!game.process.waitForFinished(300), "closing the About box ended the program");
@@ -260,7 +297,7 @@ void WindowManagerTest::passBoxCentredFromItsFirstOpening() {
   closer.whileOpen = [&](QWidget* box) {
     const unsigned long id = box->winId();
     QVERIFY(x.PumpUntil([&] { return x.Viewable(id) && x.Frame(id).top() > 0; }, 5000));
-    Settle(x);
+    x.PumpUntil([&] { return x.Outer(id) == Centred(x.Outer(id).size()); }, 5000);
     frame = x.Frame(id);
     outer = x.Outer(id);
   };
@@ -287,14 +324,14 @@ void WindowManagerTest::closing() {
   const unsigned long window = x.WaitForMapped(kTitle);
   QVERIFY(window != 0);
   QVERIFY(game.WaitForWindow());
-  Settle(x);
+  QVERIFY2(HasKeyboard(x, window), "the window did not get the keyboard");
   if (how == "close box") {
     x.Close(window);
   } else if (how == "Alt+F4") {
     input.Press(Key::kF4, {Key::kAlt});
   } else if (how == "終了") {
     // ファイル opens on its first item; 終了 is the last.
-    ChooseFromMenu(input, x, {Key::kDown, Key::kUp, Key::kReturn});
+    QVERIFY(ChooseFromMenu(input, x, window, {Key::kDown, Key::kUp, Key::kReturn}));
   } else if (how == "閉じる") {
     input.Click(game.CloseButton());
   } else {

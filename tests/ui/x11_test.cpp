@@ -81,6 +81,15 @@ QRect ChangedArea(const QImage& before, const QImage& after, const QRect& within
   return changed;
 }
 
+// 新規対局, once the game shows it has begun: the turn panel, empty
+// before the first game, tells whose turn it is.
+bool StartGame(FakeInput& input, const Game& game) {
+  const QRect turnPanel(game.InClient(QPoint(304, 224)), QSize(137, 49));
+  const QImage before = Screenshot(kArea).copy(turnPanel);
+  input.Click(game.NewGameButton());
+  return game.WaitForChange(turnPanel, before);
+}
+
 // The pass box and the About box open in the middle of the screen.
 QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->geometry().center(); }
 
@@ -124,15 +133,15 @@ void X11Test::playedWithThePointer() {
   QCOMPARE(shot.copy(SquareOnBoard(1, 3).translated(board)),
            QImage(":/computer.png").convertToFormat(QImage::Format_RGB32));
 
-  // Before a game a click on a piece does nothing.
+  // Before a game a click on a piece does nothing. Nothing shows that the
+  // click was taken, so a moved piece has this long to show.
   input.Click(game.Cell(7, 1));
   QTest::qWait(300);
   QCOMPARE(game.Board(), kStart);
 
   // 新規対局, then the human piece on row 7 of column 1: it steps to row 6,
   // and one computer piece answers from row 3 to row 4.
-  input.Click(game.NewGameButton());
-  QTest::qWait(300);
+  QVERIFY2(StartGame(input, game), "新規対局 did not start a game");
   input.Click(game.Cell(7, 1));
   const QString after = game.BoardAfter(kStart);
   Screenshot(kArea).save("x11-after-click.png");
@@ -244,7 +253,8 @@ void X11Test::survivesAnEventStorm() {
     const int submenu = random.bounded(2);
     const int itemHeight = popup.height() / 3;
     input.Click(QPoint(popup.left() + 30, popup.top() + itemHeight * submenu + itemHeight / 2));
-    QTest::qWait(100);
+    // The submenu, once it has opened and stands still.
+    game.WaitForChange(QRect(QPoint(), kArea), open);
     const QRect sub = ChangedArea(open, StillScreen(), QRect(popup.right() + 1, 0, 900, 700));
     if (sub.height() < 30 || sub.height() > 90 || sub.width() > 300) {
       input.Press(FakeInput::Key::kEscape);
@@ -253,7 +263,8 @@ void X11Test::survivesAnEventStorm() {
     }
     const int choice = random.bounded(2);
     input.Click(QPoint(sub.left() + 30, sub.top() + sub.height() / 2 * choice + sub.height() / 4));
-    QTest::qWait(60);
+    // The menus closed, and the new game begun if the choice was new.
+    StillScreen();
   };
   // The level panel shows when a level item was chosen and taken.
   const QRect levelPanel(game.client + QPoint(288, 56), QSize(169, 41));
@@ -271,7 +282,7 @@ void X11Test::survivesAnEventStorm() {
     if (i % 10 == 0) closeAnyBox();
   }
   closeAnyBox();
-  QTest::qWait(500);
+  StillScreen();
   const long before = game.ResidentKiB();
   QVERIFY(before > 0);
 
@@ -296,7 +307,8 @@ void X11Test::survivesAnEventStorm() {
       ++boxKeys;
     }
     if (i % 200 == 0) {
-      QTest::qWait(20);
+      // Lets the process's end, if it came, be noticed.
+      QCoreApplication::processEvents();
       QVERIFY2(
           game.process.state() == QProcess::Running,
           qPrintable(QString("the program ended in the storm, after event %1: %2 %3")
@@ -307,9 +319,14 @@ void X11Test::survivesAnEventStorm() {
     }
   }
   for (int i = 0; i < 5; ++i) closeAnyBox();
-  QTest::qWait(1000);
+  // Every event taken and drawn: the screen at rest on a board with no box
+  // over it.
+  QImage shot = StillScreen();
+  for (int i = 0; i < 50 && !ValidPosition(ReadBoard(shot, game.client)); ++i) {
+    QTest::qWait(100);
+    shot = StillScreen();
+  }
   QCOMPARE(game.process.state(), QProcess::Running);
-  const QImage shot = Screenshot(kArea);
   shot.save("x11-after-storm.png");
   const QString board = ReadBoard(shot, game.client);
   QVERIFY2(ValidPosition(board), qPrintable(board));
@@ -355,8 +372,7 @@ void X11Test::writesNothingToDisk() {
              programPath},
             environment);
   QVERIFY(game.WaitForWindow());
-  input.Click(game.NewGameButton());
-  QTest::qWait(200);
+  QVERIFY2(StartGame(input, game), "新規対局 did not start a game");
   for (int column = 1; column <= 3; ++column) {
     const QString before = game.Board();
     input.Click(game.Cell(7, column));
