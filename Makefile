@@ -22,7 +22,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps-run deps-test game build run test test-normal test-debian13 bench fuzz package screenshot format clean
+.PHONY: all deps-run deps-test game build run test test-normal test-desktops test-debian13 bench fuzz package screenshot format clean
 
 all: build
 
@@ -55,15 +55,20 @@ $(ASAN_BUILD)/build.ninja: | deps-test
 $(FUZZ_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKAVELIN_FUZZ=ON
 
-# Every test of the normal build.
+# Every test of the normal build but the desktop sessions'.
 test-normal: build
-	ctest --test-dir $(BUILD) --output-on-failure
+	ctest --test-dir $(BUILD) --output-on-failure -LE desktop
 
 # Every test, then every test again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; the desktop sessions' are `make test-desktops`.
 test: test-normal $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE desktop
+
+# The game under GNOME Shell and KWin, each as a Wayland compositor and as
+# an X11 window manager, in sessions the tests start and end.
+test-desktops: build
+	ctest --test-dir $(BUILD) --output-on-failure -L desktop
 
 # `make test` again in a Debian 13 root made from this machine's apt mirror
 # (kept in /var/cache/kavelin/roots; needs root).

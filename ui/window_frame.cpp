@@ -339,11 +339,15 @@ class BoxStaysOpen final : public QObject {
   BoxStaysOpen(QDialog& box, QWindow& window) : QObject(&box), box_(box), window_(window) {
     setObjectName(kBoxStaysOpen);
     // Only the window's own state tells what a title bar asked of the
-    // compositor. Minimised by the toolkit's bar, the box would stay away
-    // with its window blocked. Maximised, by a bar or a shortcut, a toolkit
-    // that obeys the compositor blows a fixed box up to the whole screen.
+    // compositor. Minimised by the toolkit's bar on Wayland, the box would
+    // stay away with its window blocked. An X11 window manager minimises a
+    // modal box's window with it and brings both back together, or brings
+    // the box back when its window is given the keyboard, below; showing
+    // the box afresh there would race it and map the box without its modal
+    // state. Maximised, by a bar or a shortcut, a toolkit that obeys the
+    // compositor blows a fixed box up to the whole screen.
     connect(&window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-      if (state == Qt::WindowMinimized) {
+      if (state == Qt::WindowMinimized && OnWayland()) {
         QTimer::singleShot(0, this, [this] { ShowAgain(); });
       } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
         // The window is told, not the widget: a title bar of the toolkit's
@@ -356,8 +360,13 @@ class BoxStaysOpen final : public QObject {
     // box that the compositor draws itself sends the box away without the
     // toolkit hearing of it; either way the blocked window has the keyboard,
     // and the box asks for it back, which also brings it back in front.
+    // The toolkit asks on behalf of the window that has the keyboard, and a
+    // menu that has just closed, the one that opened the box, has no
+    // surface left to ask with: a menu's keyboard is left alone, and so is
+    // a window that is gone from the screen.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-      if (focus != nullptr && focus != &window_ && QApplication::activeModalWidget() == &box_) {
+      if (focus != nullptr && focus != &window_ && focus->type() != Qt::Popup &&
+          focus->handle() != nullptr && QApplication::activeModalWidget() == &box_) {
         box_.activateWindow();
       }
     });

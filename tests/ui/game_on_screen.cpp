@@ -126,8 +126,9 @@ long Game::ResidentKiB() const {
 }
 
 bool Game::EndsCleanly(int ms) {
-  return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
+  // It may have ended already, while the test's event loop ran.
+  if (process.state() != QProcess::NotRunning && !process.waitForFinished(ms)) return false;
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 int RunWithProgram(QObject& test, int argc, char** argv, QString& program) {

@@ -111,6 +111,7 @@ void XWindows::Pump() {
         auto found = windows_.find(event.xunmap.window);
         if (found != windows_.end() && event.xunmap.event == event.xunmap.window) {
           found->second.mapped = false;
+          ++found->second.unmaps;
         }
         break;
       }
@@ -155,6 +156,14 @@ bool XWindows::WaitForUnmapped(unsigned long window, int ms) {
       ms);
 }
 
+unsigned long XWindows::Named(const QString& title) {
+  Pump();
+  for (const auto& [window, history] : windows_) {
+    if (Title(window) == title) return window;
+  }
+  return 0;
+}
+
 bool XWindows::Viewable(unsigned long window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(X(display_), window, &attributes) != 0 &&
@@ -191,6 +200,40 @@ std::vector<unsigned long> XWindows::Numbers(unsigned long window, const char* p
   // Xlib hands 32-bit items over as longs.
   const auto* items = reinterpret_cast<const unsigned long*>(value.data);
   return std::vector<unsigned long>(items, items + value.count);
+}
+
+unsigned long XWindows::UserTime(unsigned long window) {
+  const std::vector<unsigned long> elsewhere = Numbers(window, "_NET_WM_USER_TIME_WINDOW");
+  const std::vector<unsigned long> time =
+      Numbers(elsewhere.size() == 1 ? elsewhere[0] : window, "_NET_WM_USER_TIME");
+  return time.size() == 1 ? time[0] : 0;
+}
+
+unsigned long XWindows::Focused() {
+  Display* display = X(display_);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  while (focus != None && focus != PointerRoot && focus != root_) {
+    if (windows_.count(focus) != 0) return focus;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    focus = parent;
+  }
+  return 0;
+}
+
+QPoint XWindows::Pointer() {
+  Window root = None;
+  Window child = None;
+  int x = 0, y = 0, inX = 0, inY = 0;
+  unsigned int buttons = 0;
+  XQueryPointer(X(display_), root_, &root, &child, &x, &y, &inX, &inY, &buttons);
+  return QPoint(x, y);
 }
 
 QMargins XWindows::Frame(unsigned long window) {
@@ -267,6 +310,26 @@ void XWindows::SetMaximised(unsigned long window, bool maximised) {
   Message(window, "_NET_WM_STATE",
           {maximised ? 1 : 0, static_cast<long>(AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ")),
            static_cast<long>(AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT")), 2});
+}
+
+void XWindows::Minimise(unsigned long window) {
+  // WM_CHANGE_STATE to IconicState, as ICCCM has a client or a pager ask.
+  Message(window, "WM_CHANGE_STATE", {3});
+}
+
+void XWindows::Activate(unsigned long window) {
+  Message(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+QRect XWindows::WorkArea() {
+  const std::vector<unsigned long> area = Numbers(root_, "_NET_WORKAREA");
+  // A manager that sets none leaves windows the whole screen.
+  if (area.size() < 4) {
+    const int screen = DefaultScreen(X(display_));
+    return QRect(0, 0, DisplayWidth(X(display_), screen), DisplayHeight(X(display_), screen));
+  }
+  return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+               static_cast<int>(area[3]));
 }
 
 void XWindows::Close(unsigned long window) {

@@ -32,6 +32,7 @@ class XWindows {
     QSize sizeAtMap;          // at its first map
     QPoint placeAtMap;        // its inner corner on the screen then
     int resizesAfterMap = 0;  // size changes after the first map
+    int unmaps = 0;           // times it was taken off the screen
   };
 
   // Watches the display named by DISPLAY.
@@ -48,6 +49,8 @@ class XWindows {
   // The mapped client window with this title, waiting up to `ms`; 0 if none.
   unsigned long WaitForMapped(const QString& title, int ms = 10000);
   bool WaitForUnmapped(unsigned long window, int ms = 5000);
+  // A watched client window with this title, mapped or not; 0 if none.
+  unsigned long Named(const QString& title);
   // Whether the window is on show now, whether or not it was watched.
   bool Viewable(unsigned long window);
   // The window's history, empty for a window created before the watch.
@@ -60,6 +63,15 @@ class XWindows {
   // The window itself, on the screen.
   QRect Inner(unsigned long window);
   QRect Outer(unsigned long window) { return Inner(window).marginsAdded(Frame(window)); }
+  // _NET_WM_USER_TIME: when the window last took a key or a click, as the
+  // toolkit tells the window manager, on the window itself or on the one
+  // it names in _NET_WM_USER_TIME_WINDOW; 0 where it tells none.
+  unsigned long UserTime(unsigned long window);
+  // The watched window that has the X server's input focus, itself or in a
+  // window inside it; 0 if none has.
+  unsigned long Focused();
+  // Where the pointer is on the screen, as the server has it.
+  QPoint Pointer();
   // The names in an atom-list property, such as _NET_WM_STATE.
   QStringList Atoms(unsigned long window, const char* property);
   // The numbers in a 32-bit property, such as _MOTIF_WM_HINTS.
@@ -71,7 +83,12 @@ class XWindows {
 
   // As a pager asks the window manager to.
   void SetMaximised(unsigned long window, bool maximised);
+  void Minimise(unsigned long window);
+  void Activate(unsigned long window);
   void Close(unsigned long window);
+  unsigned long Root() const { return root_; }
+  // _NET_WORKAREA of the first desktop: the screen less the desktop's bars.
+  QRect WorkArea();
 
  private:
   unsigned long AtomNamed(const char* name);

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kavelin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Runs a command inside one of the desktops most players run, started here
+# on an Xvfb of its own and ended here, with the Xvfb:
+#   gnome-wayland  GNOME Shell as a nested Wayland compositor, with its Xwayland
+#   gnome-x11      GNOME Shell replacing the window manager of the X server
+#   kwin-wayland   KWin as a nested Wayland compositor, with its Xwayland
+#   kwin-x11       KWin replacing the window manager of the X server
+# Usage: desktop_session.sh DESKTOP [SCALE] -- COMMAND...
+# The desktop is 1280 × 1024; SCALE 2 asks it for twice the density, on an
+# X server's screen twice that size.
+#
+# The command sees DISPLAY (the X server: screenshots and XTest input land on
+# the desktop there), and, for the program, KAVELIN_DESKTOP,
+# KAVELIN_GAME_DISPLAY (the X display a program of this desktop reaches, the
+# desktop's Xwayland on Wayland) and KAVELIN_GAME_WAYLAND (the Wayland socket,
+# empty on X11), with XDG_RUNTIME_DIR, the session bus and XAUTHORITY that
+# reach both, and KAVELIN_DESKTOP_LOG (what the desktop prints, its scripts'
+# output among it). Its exit status is the script's.
+set -euo pipefail
+
+desktop=${1:?desktop}
+shift
+scale=1
+if [[ ${1:-} != -- ]]; then
+  scale=$1
+  shift
+fi
+[[ ${1:-} == -- ]] || { echo "desktop_session: usage: DESKTOP [SCALE] -- COMMAND..." >&2; exit 2; }
+shift
+
+# Everything the session starts runs on a private bus of its own, ended with
+# it.
+if [[ -z ${KAVELIN_SESSION_BUS_STARTED:-} ]]; then
+  export KAVELIN_SESSION_BUS_STARTED=1
+  exec dbus-run-session -- "$0" "$desktop" "$scale" -- "$@"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kavelin-desktop.XXXXXX")
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+export LANG=C.UTF-8 NO_AT_BRIDGE=1
+unset WAYLAND_DISPLAY
+log=$work/desktop.log
+pids=()
+
+finish() {
+  local status=$?
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -TERM "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  if [[ $status -ne 0 && -s $log ]]; then
+    echo "desktop_session: the last words of $desktop:" >&2
+    tail -n 30 "$log" >&2
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap finish EXIT
+trap 'exit 143' TERM INT
+
+# Waits up to `seconds` for `condition` (a command) to hold. Each step is
+# told as it begins, so that a session that never gets going shows where.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  echo "desktop_session: $desktop: waiting for $what" >&2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    if ((SECONDS >= deadline)); then
+      echo "desktop_session: $desktop: $what did not happen within ${seconds} s" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Whether a window manager answers for the screen of display $1, under the
+# name $2: its check window names itself and has that name.
+manager_runs() {
+  local display=$1 name=$2 check
+  check=$(DISPLAY=$display timeout 5 xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+          sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+  [[ -n $check ]] &&
+    DISPLAY=$display timeout 5 xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null | grep -qi "$name"
+}
+
+# The display of the Xwayland that the compositor $1 has started.
+xwayland_of() {
+  ps -o args= --ppid "$1" | sed -n 's/^[^ ]*Xwayland \(:[0-9]*\).*/\1/p' | grep .
+}
+
+# The Xwayland of the compositor, the last started, is ended after it: a
+# compositor ended from outside leaves its Xwayland running.
+end_xwayland_too() {
+  local xwayland
+  xwayland=$(ps -o pid=,args= --ppid "${pids[-1]}" | awk '$2 ~ /Xwayland$/ { print $1 }')
+  [[ -n $xwayland ]] && pids=("${pids[@]:0:${#pids[@]}-1}" "$xwayland" "${pids[-1]}")
+  return 0
+}
+
+# The X server picks a display number no other server holds and tells it,
+# so that sessions side by side never meet on one. Its clients, and those of
+# the desktop's Xwayland, find their cookies in a file of the session's own.
+export XAUTHORITY=$work/Xauthority
+touch "$XAUTHORITY"
+Xvfb -displayfd 3 -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 30 "the X server" grep -q . "$work/display"
+host_display=:$(head -n 1 "$work/display")
+export DISPLAY=$host_display
+
+# KWin's global shortcuts (Alt+F4 among them) come from a bus service that
+# needs the display.
+timeout 10 dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XAUTHORITY
+
+game_display=$host_display
+game_wayland=
+case $desktop in
+  kwin-x11)
+    kwin_x11 --replace >"$log" 2>&1 &
+    pids+=($!)
+    wait_for 60 "KWin managing the screen" manager_runs "$host_display" KWin
+    ;;
+  kwin-wayland)
+    # The installed kwin_wayland carries a file capability, which this kind
+    # of sandbox refuses to run; a plain copy runs nested as well.
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    size=(--width 1280 --height 1024)
+    [[ $scale == 1 ]] || size+=(--scale "$scale")
+    game_wayland=wayland-kavelin
+    "$work/kwin_wayland" --x11-display "$host_display" "${size[@]}" --socket "$game_wayland" \
+      --xwayland --no-lockscreen >"$log" 2>&1 &
+    pids+=($!)
+    ;;
+  gnome-wayland | gnome-x11)
+    # GNOME Shell asks the system bus for logind and UPower, and believes
+    # logind runs where /run/systemd/seats exists: it gets a private system
+    # bus, and /run/systemd is hidden in a mount namespace of its own.
+    dbus-daemon --session --address="unix:path=$work/system_bus" --nofork --nopidfile \
+      >/dev/null 2>&1 &
+    pids+=($!)
+    export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/system_bus
+    wait_for 10 "the private system bus" test -S "$work/system_bus"
+    if [[ $desktop == gnome-wayland ]]; then
+      mode=(--nested --wayland --wayland-display wayland-kavelin)
+      game_wayland=wayland-kavelin
+      export MUTTER_DEBUG_DUMMY_MODE_SPECS=$((1280 * scale))x$((1024 * scale))
+      [[ $scale == 1 ]] || export MUTTER_DEBUG_DUMMY_MONITOR_SCALES=$scale
+    else
+      mode=(--x11 --replace)
+    fi
+    unshare -m sh -c 'mount -t tmpfs none /run/systemd && exec gnome-shell "$@"' sh \
+      "${mode[@]}" >"$log" 2>&1 &
+    pids+=($!)
+    ;;
+  *)
+    echo "desktop_session: no desktop called $desktop" >&2
+    exit 2
+    ;;
+esac
+
+case $desktop in
+  kwin-wayland)
+    wait_for 60 "KWin's Xwayland" xwayland_of "${pids[-1]}"
+    game_display=$(xwayland_of "${pids[-1]}")
+    end_xwayland_too
+    wait_for 60 "KWin managing its Xwayland" manager_runs "$game_display" KWin
+    ;;
+  gnome-wayland)
+    wait_for 60 "GNOME's Xwayland" xwayland_of "${pids[-1]}"
+    game_display=$(xwayland_of "${pids[-1]}")
+    end_xwayland_too
+    # mutter guards its Xwayland with a cookie of its own: the X clients of
+    # this session, the test's among them, get it beside the X server's,
+    # once mutter has written it into the file it made for it.
+    cookie_merged() {
+      local file
+      file=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1) || return 1
+      [[ -n $(timeout 5 xauth -f "$file" list 2>/dev/null) ]] && timeout 10 xauth merge "$file"
+    }
+    wait_for 60 "GNOME's Xwayland cookie" cookie_merged
+    wait_for 60 "GNOME managing its Xwayland" manager_runs "$game_display" GNOME
+    ;;
+  gnome-x11)
+    wait_for 60 "GNOME managing the screen" manager_runs "$host_display" GNOME
+    ;;
+esac
+
+# GNOME starts in its overview, once its start-up animation is over; the
+# overview hides the windows until it is left.
+if [[ $desktop == gnome-* ]]; then
+  overview() {
+    gdbus call --session --timeout 5 --dest org.gnome.Shell --object-path /org/gnome/Shell \
+      --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive
+  }
+  in_overview() { overview | grep -q true; }
+  wait_for 60 "GNOME Shell showing its overview" in_overview
+  leave_overview() {
+    overview | grep -q false && return 0
+    DISPLAY=$host_display timeout 5 xdotool key Escape
+    sleep 0.2
+    overview | grep -q false
+  }
+  wait_for 30 "GNOME leaving its overview" leave_overview
+fi
+
+export DISPLAY=$host_display KAVELIN_DESKTOP=$desktop KAVELIN_DESKTOP_LOG=$log
+export KAVELIN_DESKTOP_SCALE=$scale
+export KAVELIN_GAME_DISPLAY=$game_display KAVELIN_GAME_WAYLAND=$game_wayland
+unset KAVELIN_SESSION_BUS_STARTED
+"$@"
