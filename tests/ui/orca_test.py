@@ -352,8 +352,7 @@ class Player:
         self.speech = session.speech
         self.board = Board()
         self.seen = set()
-        # The moves each pass box was read with, in this game and in all.
-        self.boxes_this_game = []
+        # The moves each pass box was read with.
         self.boxes = []
 
     def log(self, step, said):
@@ -402,7 +401,6 @@ class Player:
         for phrase in phrases:
             if phrase == "新規対局":
                 self.board.start()
-                self.boxes_this_game = []
                 self.seen.add("new game")
             elif re.fullmatch(r"レベル　[１２]", phrase):
                 self.seen.add("level")
@@ -479,11 +477,12 @@ class Player:
         moves = [told for told in map(box_moves, heard) if told]
         if len(moves) != 1:
             raise Failure(f"the pass box was read as {heard!r}, not once with the moves before it")
-        # A piece never comes back to a square in one game, so the same moves
-        # twice in a game are an earlier box read again.
-        if moves[0] in self.boxes_this_game:
-            raise Failure(f"an earlier pass box was read again: {heard!r}")
-        self.boxes_this_game.append(moves[0])
+        # The same moves may lead to two boxes of one game (a piece follows
+        # another along its column), so a box is not known by its moves: an
+        # earlier box read in place of this one tells moves the board no
+        # longer allows, which tell() refuses, and one read while the test
+        # waited for something else is heard more often than a box was read
+        # with its moves, which check_no_box_read_again() refuses.
         self.boxes.append(moves[0])
         return moves[0]
 
