@@ -19,6 +19,7 @@ KeySym Sym(FakeInput::Key key) {
   switch (key) {
     case FakeInput::Key::kReturn: return XK_Return;
     case FakeInput::Key::kEscape: return XK_Escape;
+    case FakeInput::Key::kSpace: return XK_space;
     case FakeInput::Key::kUp: return XK_Up;
     case FakeInput::Key::kDown: return XK_Down;
     case FakeInput::Key::kRight: return XK_Right;

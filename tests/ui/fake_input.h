@@ -14,7 +14,7 @@ namespace kavelin::test_support {
 
 class FakeInput {
  public:
-  enum class Key { kReturn, kEscape, kUp, kDown, kRight, kAlt, kF4, kC };
+  enum class Key { kReturn, kEscape, kSpace, kUp, kDown, kRight, kAlt, kF4, kC };
 
   FakeInput();
   ~FakeInput();
