@@ -70,6 +70,14 @@ void FakeInput::Send(Key key, bool down) {
   XSync(X(display_), False);
 }
 
+void FakeInput::SetRepeats(Key key, bool repeats) {
+  XKeyboardControl control;
+  control.key = XKeysymToKeycode(X(display_), Sym(key));
+  control.auto_repeat_mode = repeats ? AutoRepeatModeOn : AutoRepeatModeOff;
+  XChangeKeyboardControl(X(display_), KBKey | KBAutoRepeatMode, &control);
+  XSync(X(display_), False);
+}
+
 void FakeInput::SetResources(const char* resources) {
   const Window root = DefaultRootWindow(X(display_));
   if (*resources == '\0') {

@@ -302,14 +302,19 @@ void WindowManagerTest::aboutBox() {
 
   // Esc shows nothing, but the program takes the keys in order: once Space
   // held after it shows OK pressed in the box, Esc has been taken, and left
-  // the box open.
+  // the box open. The X server repeats a key held past its delay, a release
+  // and a press again, and a release on OK clicks it: Space is held
+  // without repeats.
+  QVERIFY2(HasKeyboard(x, about.window), "the About box did not get the keyboard");
   const QRect okButton(x.Inner(about.window).topLeft() + QPoint(111, 180), QSize(75, 25));
   const QImage okUp = game.Shot().copy(okButton);
+  input.SetRepeats(Key::kSpace, false);
   input.Press(Key::kEscape);
   input.KeyDown(Key::kSpace);
   const bool okPressed = game.WaitForChange(okButton, okUp);
   const bool leftOpen = x.Viewable(about.window);
   input.KeyUp(Key::kSpace);
+  input.SetRepeats(Key::kSpace, true);
   QVERIFY2(okPressed, "Space did not press OK");
   QVERIFY2(leftOpen, "Esc closed the About box");
   QVERIFY2(Closed(x, about), "OK pressed by the keyboard did not close the About box");
