@@ -322,6 +322,7 @@ void WindowManagerTest::aboutBox() {
   const Box byPointer = OpenAboutBox(input, x, game, window, By::kPointer);
   QVERIFY2(byPointer.window != 0, "the About box did not open from the pointer");
   QCOMPARE(x.Outer(byPointer.window), Centred(x.Outer(byPointer.window).size()));
+  QVERIFY2(HasKeyboard(x, byPointer.window), "the About box did not get the keyboard");
   input.Press(Key::kReturn);
   QVERIFY2(Closed(x, byPointer), "Enter did not close the About box");
 
