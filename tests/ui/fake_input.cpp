@@ -19,6 +19,7 @@ KeySym Sym(FakeInput::Key key) {
   switch (key) {
     case FakeInput::Key::kReturn: return XK_Return;
     case FakeInput::Key::kEscape: return XK_Escape;
+    case FakeInput::Key::kSpace: return XK_space;
     case FakeInput::Key::kUp: return XK_Up;
     case FakeInput::Key::kDown: return XK_Down;
     case FakeInput::Key::kRight: return XK_Right;
@@ -66,6 +67,14 @@ void FakeInput::Press(Key key, std::initializer_list<Key> held) {
 
 void FakeInput::Send(Key key, bool down) {
   XTestFakeKeyEvent(X(display_), XKeysymToKeycode(X(display_), Sym(key)), down, CurrentTime);
+  XSync(X(display_), False);
+}
+
+void FakeInput::SetRepeats(Key key, bool repeats) {
+  XKeyboardControl control;
+  control.key = XKeysymToKeycode(X(display_), Sym(key));
+  control.auto_repeat_mode = repeats ? AutoRepeatModeOn : AutoRepeatModeOff;
+  XChangeKeyboardControl(X(display_), KBKey | KBAutoRepeatMode, &control);
   XSync(X(display_), False);
 }
 

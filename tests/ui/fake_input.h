@@ -14,7 +14,7 @@ namespace kavelin::test_support {
 
 class FakeInput {
  public:
-  enum class Key { kReturn, kEscape, kUp, kDown, kRight, kAlt, kF4, kC };
+  enum class Key { kReturn, kEscape, kSpace, kUp, kDown, kRight, kAlt, kF4, kC };
 
   FakeInput();
   ~FakeInput();
@@ -32,6 +32,9 @@ class FakeInput {
   // program has answered it.
   void KeyDown(Key key) { Send(key, true); }
   void KeyUp(Key key) { Send(key, false); }
+  // Whether the X server repeats `key` while it is held, as it repeats
+  // every key held past its delay.
+  void SetRepeats(Key key, bool repeats);
   // Replaces the X resources that programs read at start-up, such as
   // "Xft.dpi:\t192\n"; empty removes them.
   void SetResources(const char* resources);

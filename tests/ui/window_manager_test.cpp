@@ -21,6 +21,7 @@
 #include "tests/support/human_pass.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/fake_input.h"
+#include "tests/ui/frame_window.h"
 #include "tests/ui/game_on_screen.h"
 #include "tests/ui/keyboard_focus.h"
 #include "tests/ui/modal_closer.h"
@@ -65,32 +66,67 @@ bool ChooseFromMenu(FakeInput& input, XWindows& x, unsigned long window,
   return true;
 }
 
-// ヘルプ, then バージョン情報, by the pointer: the About box, once it is on
-// show in its frame. By the keyboard, the keys sent as soon as the main
-// window had the X input focus back after a box closed under the pointer
-// opened nothing in 1 run of 40 on two busy cores (1 of 9 in the sanitizer
-// build), and nothing the program shows tells when it has taken its window
-// back; the pointer needs no keyboard.
-unsigned long OpenAboutBox(FakeInput& input, XWindows& x, const Game& game, unsigned long window) {
-  const QImage before = game.Shot();
-  const QRect belowMenuBar(game.client, QSize(300, 40));
-  input.Click(QPoint(game.client.x() + 88, (x.Inner(window).y() + game.client.y()) / 2));
-  if (!game.WaitForChange(belowMenuBar, before.copy(belowMenuBar))) {
-    qWarning("the ヘルプ menu did not open");
-    return 0;
+// An About box on show: its window, and the frame the window manager put
+// around it.
+struct Box {
+  unsigned long window = 0;
+  unsigned long frame = 0;
+};
+
+enum class By { kKeys, kPointer };
+
+// ヘルプ, then バージョン情報: the About box, once it is framed and drawn.
+// Drawn, its white shows in the corners of its window; the box closed
+// before it is gone from the screen by then (Closed, below), so the white
+// is this box's and not what the last one left.
+Box OpenAboutBox(FakeInput& input, XWindows& x, const Game& game, unsigned long window, By by) {
+  if (by == By::kKeys) {
+    if (!ChooseFromMenu(input, x, window, {Key::kRight, Key::kReturn, Key::kReturn})) {
+      qWarning("the main window did not get the keyboard");
+      return {};
+    }
+  } else {
+    const QRect belowMenuBar(game.client, QSize(300, 40));
+    const QImage before = game.Shot().copy(belowMenuBar);
+    input.Click(QPoint(game.client.x() + 88, (x.Inner(window).y() + game.client.y()) / 2));
+    if (!game.WaitForChange(belowMenuBar, before)) {
+      qWarning("the ヘルプ menu did not open");
+      return {};
+    }
+    input.Click(game.client + QPoint(100, 11));
   }
-  input.Click(game.client + QPoint(100, 11));
   const unsigned long about = x.WaitForMapped(kAboutTitle, 5000);
   if (about == 0) {
     game.Shot().save("openbox-no-about-box.png");
     qWarning("no About box after バージョン情報");
-    return 0;
+    return {};
   }
   if (!x.PumpUntil([&] { return x.Frame(about).top() > 0; }, 5000)) {
     qWarning("the About box was not framed");
-    return 0;
+    return {};
   }
-  return about;
+  const QRect inner = x.Inner(about).marginsRemoved(QMargins(2, 2, 2, 2));
+  const auto drawn = [&] {
+    const QImage shot = game.Shot();
+    for (QPoint corner :
+         {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+      if (shot.pixel(corner) != qRgb(255, 255, 255)) return false;
+    }
+    return true;
+  };
+  if (!x.PumpUntil(drawn, 5000)) {
+    game.Shot().save("openbox-about-not-drawn.png");
+    qWarning("the About box was not drawn");
+    return {};
+  }
+  return {about, test_support::FrameWindow(about)};
+}
+
+// Closed: the box's window is off the screen, and so is the frame around it,
+// which the window manager takes away a moment later; till then the closed
+// box still shows where the next one opens.
+bool Closed(XWindows& x, const Box& box) {
+  return x.WaitForUnmapped(box.window) && x.PumpUntil([&] { return !x.Viewable(box.frame); }, 5000);
 }
 
 // Once the window manager has framed the window and the program drawn it.
@@ -233,7 +269,9 @@ void WindowManagerTest::maximiseAndRestore() {
 
 // In the middle of the screen with its frame from the first opening on,
 // every time; it says it cannot be minimised or maximised; Esc leaves it
-// open, and OK, Enter and its close box close it.
+// open, and OK (by the keyboard or the pointer), Enter and its close box
+// close it. Opened by the keys or the pointer, after a box closed either
+// way, and the program runs on after the last one closes.
 void WindowManagerTest::aboutBox() {
   XWindows x;
   FakeInput input;
@@ -243,44 +281,66 @@ void WindowManagerTest::aboutBox() {
   QVERIFY(FramedAndDrawn(x, game, window));
   QVERIFY(game.WaitForWindow());
 
-  const unsigned long about = OpenAboutBox(input, x, game, window);
-  QVERIFY2(about != 0, "the About box did not open");
+  const Box about = OpenAboutBox(input, x, game, window, By::kKeys);
+  QVERIFY2(about.window != 0, "the About box did not open");
   x.Pump();
-  QVERIFY(x.Frame(about).top() > 0);
-  QCOMPARE(x.Outer(about), Centred(x.Outer(about).size()));
-  const XWindows::History history = x.Of(about);
-  QCOMPARE(history.placeAtMap, x.Inner(about).topLeft());
+  QVERIFY(x.Frame(about.window).top() > 0);
+  QCOMPARE(x.Outer(about.window), Centred(x.Outer(about.window).size()));
+  const XWindows::History history = x.Of(about.window);
+  QCOMPARE(history.placeAtMap, x.Inner(about.window).topLeft());
   QCOMPARE(history.resizesAfterMap, 0);
-  QCOMPARE(x.Inner(about).size(), QSize(309, 213));
-  x.Pump();
+  QCOMPARE(x.Inner(about.window).size(), QSize(309, 213));
   game.Shot().save("openbox-about.png");
   // Its Motif hints offer to close and move it, nothing more; with its
   // fixed size the window manager allows no maximising.
-  const std::vector<unsigned long> hints = x.Numbers(about, "_MOTIF_WM_HINTS");
+  const std::vector<unsigned long> hints = x.Numbers(about.window, "_MOTIF_WM_HINTS");
   QVERIFY(hints.size() >= 2 && (hints[0] & 1) != 0);
   QCOMPARE(hints[1] & ((1 << 3) | (1 << 4)), 0ul);
-  const QStringList allowed = x.Atoms(about, "_NET_WM_ALLOWED_ACTIONS");
+  const QStringList allowed = x.Atoms(about.window, "_NET_WM_ALLOWED_ACTIONS");
   QVERIFY(!allowed.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"));
   QVERIFY(!allowed.contains("_NET_WM_ACTION_MAXIMIZE_VERT"));
 
-  // Nothing shows that Esc was taken: a close has this long to show.
+  // Esc shows nothing, but the program takes the keys in order: once Space
+  // held after it shows OK pressed in the box, Esc has been taken, and left
+  // the box open. The X server repeats a key held past its delay, a release
+  // and a press again, and a release on OK clicks it: Space is held
+  // without repeats.
+  QVERIFY2(HasKeyboard(x, about.window), "the About box did not get the keyboard");
+  const QRect okButton(x.Inner(about.window).topLeft() + QPoint(111, 180), QSize(75, 25));
+  const QImage okUp = game.Shot().copy(okButton);
+  input.SetRepeats(Key::kSpace, false);
   input.Press(Key::kEscape);
-  x.PumpUntil([&] { return !x.Of(about).mapped; }, 700);
-  QVERIFY2(x.Of(about).mapped, "Esc closed the About box");
+  input.KeyDown(Key::kSpace);
+  const bool okPressed = game.WaitForChange(okButton, okUp);
+  const bool leftOpen = x.Viewable(about.window);
+  input.KeyUp(Key::kSpace);
+  input.SetRepeats(Key::kSpace, true);
+  QVERIFY2(okPressed, "Space did not press OK");
+  QVERIFY2(leftOpen, "Esc closed the About box");
+  QVERIFY2(Closed(x, about), "OK pressed by the keyboard did not close the About box");
+
+  const Box byPointer = OpenAboutBox(input, x, game, window, By::kPointer);
+  QVERIFY2(byPointer.window != 0, "the About box did not open from the pointer");
+  QCOMPARE(x.Outer(byPointer.window), Centred(x.Outer(byPointer.window).size()));
+  QVERIFY2(HasKeyboard(x, byPointer.window), "the About box did not get the keyboard");
   input.Press(Key::kReturn);
-  QVERIFY2(x.WaitForUnmapped(about), "Enter did not close the About box");
+  QVERIFY2(Closed(x, byPointer), "Enter did not close the About box");
 
-  const unsigned long again = OpenAboutBox(input, x, game, window);
-  QVERIFY(again != 0);
-  QCOMPARE(x.Outer(again), Centred(x.Outer(again).size()));
-  input.Click(x.Inner(again).topLeft() + QPoint(111 + 37, 180 + 12));
-  QVERIFY2(x.WaitForUnmapped(again), "OK did not close the About box");
+  const Box third = OpenAboutBox(input, x, game, window, By::kKeys);
+  QVERIFY2(third.window != 0, "the About box did not open after Enter closed one");
+  QCOMPARE(x.Outer(third.window), Centred(x.Outer(third.window).size()));
+  input.Click(x.Inner(third.window).topLeft() + QPoint(111 + 37, 180 + 12));
+  QVERIFY2(Closed(x, third), "OK did not close the About box");
 
-  const unsigned long third = OpenAboutBox(input, x, game, window);
-  QVERIFY(third != 0);
-  x.Close(third);
-  QVERIFY2(x.WaitForUnmapped(third), "the close box did not close the About box");
-  QVERIFY2(!game.process.waitForFinished(300), "closing the About box ended the program");
+  // The keys go on to the program after a box closed under the pointer.
+  const Box fourth = OpenAboutBox(input, x, game, window, By::kKeys);
+  QVERIFY2(fourth.window != 0, "the About box did not open after OK closed one");
+  x.Close(fourth.window);
+  QVERIFY2(Closed(x, fourth), "the close box did not close the About box");
+  // An end of the program would come before the keys sent after the close.
+  QVERIFY2(OpenAboutBox(input, x, game, window, By::kKeys).window != 0,
+           "no About box after the close box closed one");
+  QVERIFY2(game.process.state() == QProcess::Running, "closing the About box ended the program");
 }
 
 // In process, so that a scripted computer leaves the human no move: the
