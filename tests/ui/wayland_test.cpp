@@ -513,7 +513,27 @@ void WaylandTest::playedWithPointerAndKeys() {
   QVERIFY2(aboutBoxGone(), "the close box did not close the About box");
 
   input.Click(game.CloseButton());
-  QVERIFY2(game.EndsCleanly(), "閉じる did not end the program with status 0");
+  if (!game.EndsCleanly()) {
+    // How it failed: the program still running, or its end and its own
+    // words (a sanitizer's report among the protocol's lines), and the
+    // input the compositor last gave it.
+    game.Shot().save("wayland-after-close.png");
+    protocol.NewLines();
+    QStringList said;
+    for (const QString& line : ReadAll(scratch.filePath("wayland.log")).split('\n')) {
+      if (!line.isEmpty() && !line.startsWith('[')) said.append(line);
+    }
+    const QString end =
+        game.process.state() != QProcess::NotRunning
+            ? QString("the program still runs")
+            : QString("the program ended with %1 %2")
+                  .arg(game.process.exitStatus() == QProcess::NormalExit ? "status" : "signal")
+                  .arg(game.process.exitCode());
+    QFAIL(qPrintable(QString("閉じる did not end the program with status 0: %1; it said:\n%2\n"
+                             "its last input:\n%3")
+                         .arg(end, said.mid(std::max<qsizetype>(0, said.size() - 20)).join('\n'),
+                              protocol.Recent())));
+  }
 }
 
 // The pass box's title stands whole between the toolkit's title-bar boxes
