@@ -31,12 +31,32 @@ fi
 [[ ${1:-} == -- ]] || { echo "desktop_session: usage: DESKTOP [SCALE] -- COMMAND..." >&2; exit 2; }
 shift
 
-# Everything the session starts runs on a private bus of its own, ended with
-# it.
-if [[ -z ${KAVELIN_SESSION_BUS_STARTED:-} ]]; then
-  export KAVELIN_SESSION_BUS_STARTED=1
-  exec dbus-run-session -- "$0" "$desktop" "$scale" -- "$@"
+# Everything the session starts lives in a process namespace of its own,
+# with this script as its first process, and in a mount namespace of its
+# own: whatever still runs when the script ends, the kernel ends, and the
+# mounts go with the namespace. Told to end (TERM, as ctest does at a
+# test's timeout), the script ends everything it started in their order; so
+# it does when the process that started the namespace is ended, even by
+# SIGKILL. The session also ends itself once KAVELIN_SESSION_SECONDS (240
+# unless set) have passed, so that a test's timeout finds it ended already.
+if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
+  export KAVELIN_SESSION_NAMESPACE=1
+  setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --kill-child=TERM -- \
+    "$0" "$desktop" "$scale" -- "$@" &
+  namespace=$!
+  # unshare itself holds TERM back: it goes to the script inside.
+  # shellcheck disable=SC2317 # called by the trap
+  tell_to_end() { kill -TERM "$(ps -o pid= --ppid "$namespace")" 2>/dev/null || true; }
+  trap tell_to_end TERM INT
+  status=0
+  wait "$namespace" || status=$?
+  while kill -0 "$namespace" 2>/dev/null; do
+    status=0
+    wait "$namespace" || status=$?
+  done
+  exit "$status"
 fi
+unset KAVELIN_SESSION_NAMESPACE
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavelin-desktop.XXXXXX")
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
@@ -48,14 +68,55 @@ unset WAYLAND_DISPLAY
 log=$work/desktop.log
 pids=()
 
+# The processes of the namespace but this script that still run; one that
+# has ended and waits to be reaped is gone.
+others() {
+  local dir stat
+  for dir in /proc/[0-9]*; do
+    [[ ${dir#/proc/} == "$$" ]] && continue
+    read -r stat 2>/dev/null <"$dir/stat" || continue
+    [[ ${stat##*) } == Z* ]] && continue
+    echo "${dir#/proc/}"
+  done
+}
+
+# Whether the processes $@ have all ended, within 5 s.
+ended() {
+  for _ in $(seq 50); do
+    others | grep -qFxf <(printf '%s\n' "$@") || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The session's processes are asked to end, last started first, each in
+# turn; then whatever they started and left behind. What does not end when
+# asked is named and killed.
+end_everything() {
+  local left
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || continue
+    ended "${pids[i]}" || kill -KILL "${pids[i]}" 2>/dev/null || true
+  done
+  left=$(others | paste -sd' ')
+  if [[ -n $left ]]; then
+    # shellcheck disable=SC2086 # a list of process ids
+    kill -TERM $left 2>/dev/null || true
+    # shellcheck disable=SC2086
+    if ! ended $left; then
+      left=$(others | paste -sd,)
+      echo "desktop_session: $desktop: killed what did not end when asked:" \
+        "$(ps -o comm= -p "$left" | paste -sd' ')" >&2
+      kill -KILL ${left//,/ } 2>/dev/null || true
+    fi
+  fi
+  wait 2>/dev/null || true
+}
+
 finish() {
   local status=$?
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -TERM "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  trap '' TERM INT
+  end_everything
   if [[ $status -ne 0 && -s $log ]]; then
     echo "desktop_session: the last words of $desktop:" >&2
     tail -n 30 "$log" >&2
@@ -64,7 +125,21 @@ finish() {
   exit "$status"
 }
 trap finish EXIT
-trap 'exit 143' TERM INT
+trap 'echo "desktop_session: $desktop: told to end" >&2; exit 143' TERM INT
+
+seconds=${KAVELIN_SESSION_SECONDS:-240}
+{
+  sleep "$seconds"
+  echo "desktop_session: $desktop: the session ran out of its $seconds s" >&2
+  kill -TERM $$
+} &
+pids+=($!)
+
+# A session bus of the session's own.
+dbus-daemon --session --address="unix:path=$work/session_bus" --nofork --nopidfile \
+  >/dev/null 2>&1 &
+pids+=($!)
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session_bus
 
 # Waits up to `seconds` for `condition` (a command) to hold. Each step is
 # told as it begins, so that a session that never gets going shows where.
@@ -120,6 +195,7 @@ export DISPLAY=$host_display
 
 # KWin's global shortcuts (Alt+F4 among them) come from a bus service that
 # needs the display.
+wait_for 10 "the session bus" test -S "$work/session_bus"
 timeout 10 dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XAUTHORITY
 
 game_display=$host_display
@@ -216,5 +292,8 @@ fi
 export DISPLAY=$host_display KAVELIN_DESKTOP=$desktop KAVELIN_DESKTOP_LOG=$log
 export KAVELIN_DESKTOP_SCALE=$scale
 export KAVELIN_GAME_DISPLAY=$game_display KAVELIN_GAME_WAYLAND=$game_wayland
-unset KAVELIN_SESSION_BUS_STARTED
-"$@"
+# The command runs beside the script, which waits for it and so can end
+# the session at once when told to.
+"$@" &
+pids+=($!)
+wait "${pids[-1]}"
