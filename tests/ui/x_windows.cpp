@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <thread>
@@ -225,6 +227,15 @@ unsigned long XWindows::Focused() {
     focus = parent;
   }
   return 0;
+}
+
+void XWindows::GiveKeyboardAndPressReturn(unsigned long window) {
+  Display* display = X(display_);
+  const KeyCode code = XKeysymToKeycode(display, XK_Return);
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  XSync(display, False);
 }
 
 QPoint XWindows::Pointer() {
