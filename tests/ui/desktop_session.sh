@@ -19,6 +19,7 @@
 # empty on X11), with XDG_RUNTIME_DIR, the session bus and XAUTHORITY that
 # reach both, and KAVELIN_DESKTOP_LOG (what the desktop prints, its scripts'
 # output among it). Its exit status is the script's.
+# shellcheck disable=SC2317 # functions called by traps and by wait_for
 set -euo pipefail
 
 desktop=${1:?desktop}
@@ -39,21 +40,38 @@ shift
 # it does when the process that started the namespace is ended, even by
 # SIGKILL. The session also ends itself once KAVELIN_SESSION_SECONDS (240
 # unless set) have passed, so that a test's timeout finds it ended already.
+#
+# A desktop that does not get going, before the command has begun, is
+# started afresh once, with a line that says so: a shell or an X server
+# that fails in its own start is no fault of the program, which has not run
+# yet. A second failed start fails the run.
+not_started=75
 if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
   export KAVELIN_SESSION_NAMESPACE=1
-  setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --kill-child=TERM -- \
-    "$0" "$desktop" "$scale" -- "$@" &
-  namespace=$!
+  seconds=${KAVELIN_SESSION_SECONDS:-240}
+  told=
   # unshare itself holds TERM back: it goes to the script inside.
   # shellcheck disable=SC2317 # called by the trap
-  tell_to_end() { kill -TERM "$(ps -o pid= --ppid "$namespace")" 2>/dev/null || true; }
+  tell_to_end() {
+    told=1
+    kill -TERM "$(ps -o pid= --ppid "$namespace")" 2>/dev/null || true
+  }
   trap tell_to_end TERM INT
-  status=0
-  wait "$namespace" || status=$?
-  while kill -0 "$namespace" 2>/dev/null; do
+  for attempt in 1 2; do
+    KAVELIN_SESSION_SECONDS=$((seconds - SECONDS)) \
+      setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --kill-child=TERM -- \
+      "$0" "$desktop" "$scale" -- "$@" &
+    namespace=$!
     status=0
     wait "$namespace" || status=$?
+    while kill -0 "$namespace" 2>/dev/null; do
+      status=0
+      wait "$namespace" || status=$?
+    done
+    [[ $status == "$not_started" && $attempt == 1 && -z $told ]] || break
+    echo "desktop_session: $desktop did not get going; starting it afresh, once" >&2
   done
+  [[ $status == "$not_started" ]] && status=1
   exit "$status"
 fi
 unset KAVELIN_SESSION_NAMESPACE
@@ -141,8 +159,10 @@ dbus-daemon --session --address="unix:path=$work/session_bus" --nofork --nopidfi
 pids+=($!)
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session_bus
 
-# Waits up to `seconds` for `condition` (a command) to hold. Each step is
-# told as it begins, so that a session that never gets going shows where.
+# Waits up to `seconds` for `condition` (a command) to hold, while the
+# desktop starts; the session ends as one that did not get going if it does
+# not. Each step is told as it begins, so that a session that never gets
+# going shows where.
 wait_for() {
   local seconds=$1 what=$2
   shift 2
@@ -151,7 +171,7 @@ wait_for() {
   until "$@" >/dev/null 2>&1; do
     if ((SECONDS >= deadline)); then
       echo "desktop_session: $desktop: $what did not happen within ${seconds} s" >&2
-      return 1
+      exit "$not_started"
     fi
     sleep 0.1
   done
@@ -296,4 +316,8 @@ export KAVELIN_GAME_DISPLAY=$game_display KAVELIN_GAME_WAYLAND=$game_wayland
 # the session at once when told to.
 "$@" &
 pids+=($!)
-wait "${pids[-1]}"
+status=0
+wait "${pids[-1]}" || status=$?
+# The command's own failure is never taken for a desktop that did not start.
+[[ $status == "$not_started" ]] && status=1
+exit "$status"
