@@ -354,6 +354,16 @@ class Shell {
   bool watchingActivations_ = false;
 };
 
+// A window on the screen with no board in it: where the window is an X11
+// one, whether the program has drawn it, read from the window itself, or
+// has left it black.
+const char* NoBoard(Shell& shell, bool x11) {
+  if (!x11) return "the screen shows no board";
+  return shell.x()->DrawnInto(shell.x()->Named(kTitle))
+             ? "the screen shows no board, though the program has drawn its window"
+             : "the screen shows no board, and the program has drawn nothing in its window";
+}
+
 // Where the middle of `outer` stands from where it should: the middle of
 // the work area, or of the main window where the desktop places boxes over
 // their window itself.
@@ -506,7 +516,7 @@ void DesktopTest::mainWindow() {
   Game game(programPath, {}, GameEnvironment(x11));
   std::optional<Seen> seen = shell.WaitFor(kTitle);
   QVERIFY2(seen.has_value(), "the window did not appear");
-  QVERIFY(game.WaitForWindow());
+  if (!game.WaitForWindow()) QFAIL(NoBoard(shell, x11));
   // The frame of a window manager that tells it only after mapping.
   shell.Until([&] { return (seen = shell.Look(kTitle)) && seen->outer.size() == kOuter; }, 3000);
   qInfo("%s", qPrintable(Describe("main window", seen->outer)));
@@ -573,7 +583,7 @@ void DesktopTest::aboutBox() {
   QVERIFY2(main.has_value(), "the window did not appear");
   if (!game.WaitForWindow()) {
     game.Shot().save(Desktop() + (x11 ? "-x11" : "") + "-no-board.png");
-    QFAIL("the screen shows no board");
+    QFAIL(NoBoard(shell, x11));
   }
 
   const QString name = Desktop() + (x11 ? "-x11" : "");

@@ -238,6 +238,21 @@ void XWindows::GiveKeyboardAndPressReturn(unsigned long window) {
   XSync(display, False);
 }
 
+bool XWindows::DrawnInto(unsigned long window) {
+  Display* display = X(display_);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool drawn = false;
+  for (int y = 0; y < image->height && !drawn; y += 4) {
+    for (int x = 0; x < image->width && !drawn; x += 4) drawn = XGetPixel(image, x, y) != 0;
+  }
+  XDestroyImage(image);
+  return drawn;
+}
+
 QPoint XWindows::Pointer() {
   Window root = None;
   Window child = None;
