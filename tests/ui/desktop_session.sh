@@ -233,8 +233,14 @@ case $desktop in
     size=(--width 1280 --height 1024)
     [[ $scale == 1 ]] || size+=(--scale "$scale")
     game_wayland=wayland-kavelin
+    # KWin tells the programs it starts where its Xwayland is; KWin 6 starts
+    # that Xwayland only once a client comes.
+    # shellcheck disable=SC2016 # a script of its own, expanded when it runs
+    printf '#!/bin/sh\necho "$DISPLAY $XAUTHORITY" >"$0.new" && mv "$0.new" "$0.said"\n' \
+      >"$work/xwayland"
+    chmod +x "$work/xwayland"
     "$work/kwin_wayland" --x11-display "$host_display" "${size[@]}" --socket "$game_wayland" \
-      --xwayland --no-lockscreen >"$log" 2>&1 &
+      --xwayland --no-lockscreen "$work/xwayland" >"$log" 2>&1 &
     pids+=($!)
     ;;
   gnome-wayland | gnome-x11)
@@ -266,10 +272,16 @@ esac
 
 case $desktop in
   kwin-wayland)
-    wait_for 60 "KWin's Xwayland" xwayland_of "${pids[-1]}"
-    game_display=$(xwayland_of "${pids[-1]}")
-    end_xwayland_too
+    wait_for 60 "KWin's X display" test -s "$work/xwayland.said"
+    read -r game_display kwin_cookies <"$work/xwayland.said"
+    # The X clients of this session get the cookie KWin gave its Xwayland,
+    # where KWin made one of its own.
+    if [[ -n $kwin_cookies && $kwin_cookies != "$XAUTHORITY" ]]; then
+      timeout 10 xauth merge "$kwin_cookies"
+    fi
     wait_for 60 "KWin managing its Xwayland" manager_runs "$game_display" KWin
+    wait_for 60 "KWin's Xwayland" xwayland_of "${pids[-1]}"
+    end_xwayland_too
     ;;
   gnome-wayland)
     wait_for 60 "GNOME's Xwayland" xwayland_of "${pids[-1]}"
