@@ -355,13 +355,13 @@ class Shell {
 };
 
 // A window on the screen with no board in it: where the window is an X11
-// one, whether the program has drawn it, read from the window itself, or
-// has left it black.
+// one, whether the program has drawn its olive face, read from the window
+// itself, and the desktop did not show it.
 const char* NoBoard(Shell& shell, bool x11) {
   if (!x11) return "the screen shows no board";
-  return shell.x()->DrawnInto(shell.x()->Named(kTitle))
+  return shell.x()->Holds(shell.x()->Named(kTitle), 0x808000)
              ? "the screen shows no board, though the program has drawn its window"
-             : "the screen shows no board, and the program has drawn nothing in its window";
+             : "the screen shows no board, and the program has not drawn its window";
 }
 
 // Where the middle of `outer` stands from where it should: the middle of

@@ -238,19 +238,21 @@ void XWindows::GiveKeyboardAndPressReturn(unsigned long window) {
   XSync(display, False);
 }
 
-bool XWindows::DrawnInto(unsigned long window) {
+bool XWindows::Holds(unsigned long window, unsigned long rgb) {
   Display* display = X(display_);
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
   XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
-  bool drawn = false;
-  for (int y = 0; y < image->height && !drawn; y += 4) {
-    for (int x = 0; x < image->width && !drawn; x += 4) drawn = XGetPixel(image, x, y) != 0;
+  bool held = false;
+  for (int y = 0; y < image->height && !held; y += 2) {
+    for (int x = 0; x < image->width && !held; x += 2) {
+      held = (XGetPixel(image, x, y) & 0xffffffUL) == rgb;
+    }
   }
   XDestroyImage(image);
-  return drawn;
+  return held;
 }
 
 QPoint XWindows::Pointer() {
