@@ -651,26 +651,27 @@ void DesktopTest::aboutBox() {
   QVERIFY2(shell.WaitUntilGone(kAboutTitle),
            "after a click on the blocked window Enter did not close the About box");
 
-  // Opened again, centred again. Where its window is an X11 one, the
-  // keyboard given to the blocked window, as a window manager gives it on
-  // a click, and Enter at once, before the box has the keyboard back: Enter
-  // closes the box.
+  // Opened again, centred again; its close box closes it.
   QVERIFY2(OpenAboutBox(input_, shell, game, name + "-again"), "the About box did not open again");
   QVERIFY2(centred(), qPrintable(Describe("About box again", about->outer)));
-  if (x11) {
-    shell.x()->GiveKeyboardAndPressReturn(shell.x()->Named(kTitle));
-    QVERIFY2(shell.WaitUntilGone(kAboutTitle),
-             "Enter given to the blocked window did not close the About box");
-    QVERIFY2(OpenAboutBox(input_, shell, game, name + "-third"),
-             "the About box did not open a third time");
-    QVERIFY2(centred(), qPrintable(Describe("About box a third time", about->outer)));
-  }
-  // Its close box closes it.
   shell.Close(kAboutTitle);
   QVERIFY2(shell.WaitUntilGone(kAboutTitle), "the close box did not close the About box");
   // The program may end while the test's own events run, before any wait.
   QVERIFY2(game.process.state() == QProcess::Running && !game.process.waitForFinished(300),
            "closing the About box ended the program");
+
+  // Where its window is an X11 one, opened a last time: the keyboard given
+  // to the blocked window, as a window manager gives it on a click, and
+  // Enter at once, before the box has the keyboard back, closes the box.
+  // Last, as the keyboard is then where no window manager would leave it.
+  if (x11) {
+    QVERIFY2(OpenAboutBox(input_, shell, game, name + "-last"),
+             "the About box did not open a last time");
+    QVERIFY2(centred(), qPrintable(Describe("About box a last time", about->outer)));
+    shell.x()->GiveKeyboardAndPressReturn(shell.x()->Named(kTitle));
+    QVERIFY2(shell.WaitUntilGone(kAboutTitle),
+             "Enter given to the blocked window did not close the About box");
+  }
 }
 
 void DesktopTest::passBox_data() { paths(); }
