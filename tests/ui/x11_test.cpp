@@ -133,15 +133,15 @@ void X11Test::playedWithThePointer() {
   QCOMPARE(shot.copy(SquareOnBoard(1, 3).translated(board)),
            QImage(":/computer.png").convertToFormat(QImage::Format_RGB32));
 
-  // Before a game a click on a piece does nothing. Nothing shows that the
-  // click was taken, so a moved piece has this long to show.
+  // Before a game a click on a piece does nothing. The program takes its
+  // input in order, so once 新規対局, clicked after it, has shown the turn,
+  // the click was taken too, and the board must still be the start.
   input.Click(game.Cell(7, 1));
-  QTest::qWait(300);
+  QVERIFY2(StartGame(input, game), "新規対局 did not start a game");
   QCOMPARE(game.Board(), kStart);
 
-  // 新規対局, then the human piece on row 7 of column 1: it steps to row 6,
-  // and one computer piece answers from row 3 to row 4.
-  QVERIFY2(StartGame(input, game), "新規対局 did not start a game");
+  // Then the human piece on row 7 of column 1: it steps to row 6, and one
+  // computer piece answers from row 3 to row 4.
   input.Click(game.Cell(7, 1));
   const QString after = game.BoardAfter(kStart);
   Screenshot(kArea).save("x11-after-click.png");
@@ -169,7 +169,7 @@ void X11Test::sharpAtTwiceTheDensity_data() {
 void X11Test::sharpAtTwiceTheDensity() {
   QFETCH(QString, how);
   if (QGuiApplication::primaryScreen()->size().height() < 1300) {
-    QSKIP("needs a screen of 1300 pixels or more in height");
+    QFAIL("needs a screen of 1300 pixels or more in height");
   }
   FakeInput input;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
