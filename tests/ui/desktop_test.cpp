@@ -149,10 +149,10 @@ class Shell {
       return seen;
     }
     const QString said = KWinScript(
-        "var c = windows().filter(function (c) { return " + SameCaption(title) +
+        "var c = workspace.clientList().filter(function (c) { return " + SameCaption(title) +
         " && c.resourceClass.toLowerCase() == 'org.kavelin.kavelin'; })[0];"
         "if (c) { var g = c.frameGeometry; print(MARK + g.x + ' ' + g.y + ' ' + g.width + ' ' +"
-        " g.height + ' ' + c.maximizable + ' ' + c.minimized + ' ' + (c == active())"
+        " g.height + ' ' + c.maximizable + ' ' + c.minimized + ' ' + (c == workspace.activeClient)"
         " + ' ' + (g.width == workspace.clientArea(KWin.MaximizeArea, c).width) + ' ' +"
         " c.minimizable); } else "
         "print(MARK + 'none');");
@@ -195,7 +195,7 @@ class Shell {
     if (x11_) {
       x_->Activate(x_->Named(title));
     } else {
-      KWinScript(ForCaption(title, "c.minimized = false; activate(c);"), false);
+      KWinScript(ForCaption(title, "c.minimized = false; workspace.activeClient = c;"), false);
     }
   }
   void SetMaximised(const QString& title, bool maximised) {
@@ -290,8 +290,7 @@ class Shell {
     if (!watchingActivations_) {
       watchingActivations_ = true;
       KWinScript(
-          "(workspace.windowActivated || workspace.clientActivated).connect(function (c) { if (c) "
-          "print('KAVELIN-ACTIVATED ' +"
+          "workspace.clientActivated.connect(function (c) { if (c) print('KAVELIN-ACTIVATED ' +"
           " c.caption.replace(/\\s+/g, ' ')); });",
           false, false);
     }
@@ -311,19 +310,9 @@ class Shell {
     return "c.caption.replace(/\\s+/g, ' ') == " + Quoted(title.simplified());
   }
   static QString ForCaption(const QString& title, const QString& action) {
-    return "windows().forEach(function (c) { if (" + SameCaption(title) +
+    return "workspace.clientList().forEach(function (c) { if (" + SameCaption(title) +
            " && c.resourceClass.toLowerCase() == 'org.kavelin.kavelin') { " + action + " } });";
   }
-
-  // What a script calls the windows, the active one and activating one:
-  // KWin 6 names windows what KWin 5 named clients.
-  static constexpr char kNames[] =
-      "function windows() { return workspace.windowList ? workspace.windowList() :"
-      " workspace.clientList(); }"
-      "function active() { return workspace.windowList ? workspace.activeWindow :"
-      " workspace.activeClient; }"
-      "function activate(c) { if (workspace.windowList) workspace.activeWindow = c; else"
-      " workspace.activeClient = c; }";
 
   // Runs `body` inside KWin, which prints to its own log; what the script
   // printed after MARK, the text up to the end of that line, where it is to
@@ -334,7 +323,7 @@ class Shell {
     const QString mark = QString("KAVELIN-%1-").arg(++scripts);
     QFile script(dir_.filePath(mark + ".js"));
     if (!script.open(QIODevice::WriteOnly)) return QString();
-    script.write(("var MARK = '" + mark + "';" + kNames + body).toUtf8());
+    script.write(("var MARK = '" + mark + "';" + body).toUtf8());
     script.close();
     const auto call = [](const QString& method, const QStringList& arguments) {
       QProcess gdbus;
