@@ -55,18 +55,24 @@ $(ASAN_BUILD)/build.ninja: | deps-test
 $(FUZZ_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKAVELIN_FUZZ=ON
 
-# Every test of the normal build but the desktop sessions'.
+# The labels of the tests `make test` leaves out, as ctest matches them:
+# `unsteady`, GNOME Shell's, whose own faults still fail a run now and then
+# (tests/CMakeLists.txt).
+LEFT_OUT ?= unsteady
+
+# Every test of the normal build but those left out.
 test-normal: build
-	ctest --test-dir $(BUILD) --output-on-failure -LE desktop
+	ctest --test-dir $(BUILD) --output-on-failure -LE '$(LEFT_OUT)'
 
 # Every test, then every test again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the desktop sessions' are `make test-desktops`.
+# UndefinedBehaviorSanitizer; GNOME Shell's are `make test-desktops`.
 test: test-normal $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE desktop
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE '$(LEFT_OUT)'
 
-# The game under GNOME Shell and KWin, each as a Wayland compositor and as
-# an X11 window manager, in sessions the tests start and end.
+# Of the normal build's tests, those of the game under GNOME Shell and KWin,
+# each as a Wayland compositor and as an X11 window manager, in sessions the
+# tests start and end, GNOME Shell's among them.
 test-desktops: build
 	ctest --test-dir $(BUILD) --output-on-failure -L desktop
 

@@ -322,6 +322,58 @@ class CentredBox final : public QObject, public QAbstractNativeEventFilter {
   bool waiting_ = false;
 };
 
+// ---- The keyboard of a window a box blocks ----
+
+// Hands the box the keys that the X server gives to a window the box
+// blocks. A window manager gives the keyboard to the window clicked, or is
+// asked to by the toolkit, and only then hands it on to the window's modal
+// box, the toolkit asking it to; the toolkit drops the keys that reach the
+// blocked window in between, and a player who clicks and types at once
+// would lose them. A key the server tells of is read as it is, for the
+// window it names: that window is made the box, whose widgets then take
+// the key as if the box had had the keyboard.
+class KeysToBox final : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit KeysToBox(QDialog& box) : QObject(&box), box_(box) {
+    qApp->installNativeEventFilter(this);
+  }
+  ~KeysToBox() override { qApp->removeNativeEventFilter(this); }
+  KeysToBox(const KeysToBox&) = delete;
+  KeysToBox& operator=(const KeysToBox&) = delete;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const uint8_t kind = static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+    // A press and a release share one layout.
+    auto* key = static_cast<xcb_key_press_event_t*>(message);
+    QWindow* box = box_.windowHandle();
+    if (box == nullptr || !box_.isVisible() || QApplication::activeModalWidget() != &box_) {
+      return false;
+    }
+    if (Blocked(key->event, *box)) key->event = static_cast<xcb_window_t>(box->winId());
+    return false;
+  }
+
+ private:
+  // Whether `id` is the native window of one of the program's top-level
+  // windows that the box blocks: all but the box and the windows it opens.
+  static bool Blocked(xcb_window_t id, const QWindow& box) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      if (window->handle() == nullptr || static_cast<xcb_window_t>(window->winId()) != id) {
+        continue;
+      }
+      for (const QWindow* up = window; up != nullptr; up = up->transientParent()) {
+        if (up == &box) return false;
+      }
+      return window->type() != Qt::Popup;
+    }
+    return false;
+  }
+
+  QDialog& box_;
+};
+
 // ---- Fixed boxes and their title bars ----
 
 // A title bar keeps its buttons at the sides and centres the title on the
@@ -451,6 +503,7 @@ void KeepFixedBoxOpen(QDialog& box) {
   QWindow* window = box.windowHandle();
   if (window == nullptr || !TitleBarDrawn(box)) return;
   new BoxStaysOpen(box, *window);
+  if (!OnWayland()) new KeysToBox(box);
   MakeRoomForTitle(box);
 }
 

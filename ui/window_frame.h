@@ -37,7 +37,9 @@ void CentreOnScreen(QWidget& window);
 // own size; and on Wayland, where the compositor may draw a minimise box the
 // program cannot take away and gives the keyboard to the blocked window on a
 // click, the box comes back in front with the keyboard whenever its blocked
-// window is given it. Call it from its showEvent, after the box has its size.
+// window is given it. On X11 the keys a blocked window is given, before the
+// window manager hands the keyboard on to the box, go to the box. Call it
+// from its showEvent, after the box has its size.
 // With no window manager on X11 this does nothing.
 void KeepFixedBoxOpen(QDialog& box);
 

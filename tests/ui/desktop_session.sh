@@ -19,6 +19,7 @@
 # empty on X11), with XDG_RUNTIME_DIR, the session bus and XAUTHORITY that
 # reach both, and KAVELIN_DESKTOP_LOG (what the desktop prints, its scripts'
 # output among it). Its exit status is the script's.
+# shellcheck disable=SC2317 # functions called by traps and by wait_for
 set -euo pipefail
 
 desktop=${1:?desktop}
@@ -31,12 +32,49 @@ fi
 [[ ${1:-} == -- ]] || { echo "desktop_session: usage: DESKTOP [SCALE] -- COMMAND..." >&2; exit 2; }
 shift
 
-# Everything the session starts runs on a private bus of its own, ended with
-# it.
-if [[ -z ${KAVELIN_SESSION_BUS_STARTED:-} ]]; then
-  export KAVELIN_SESSION_BUS_STARTED=1
-  exec dbus-run-session -- "$0" "$desktop" "$scale" -- "$@"
+# Everything the session starts lives in a process namespace of its own,
+# with this script as its first process, and in a mount namespace of its
+# own: whatever still runs when the script ends, the kernel ends, and the
+# mounts go with the namespace. Told to end (TERM, as ctest does at a
+# test's timeout), the script ends everything it started in their order; so
+# it does when the process that started the namespace is ended, even by
+# SIGKILL. The session also ends itself once KAVELIN_SESSION_SECONDS (240
+# unless set) have passed, so that a test's timeout finds it ended already.
+#
+# A desktop that does not get going, before the command has begun, is
+# started afresh once, with a line that says so: a shell or an X server
+# that fails in its own start is no fault of the program, which has not run
+# yet. A second failed start fails the run.
+not_started=75
+if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
+  export KAVELIN_SESSION_NAMESPACE=1
+  seconds=${KAVELIN_SESSION_SECONDS:-240}
+  told=
+  # unshare itself holds TERM back: it goes to the script inside.
+  # shellcheck disable=SC2317 # called by the trap
+  tell_to_end() {
+    told=1
+    kill -TERM "$(ps -o pid= --ppid "$namespace")" 2>/dev/null || true
+  }
+  trap tell_to_end TERM INT
+  for attempt in 1 2; do
+    KAVELIN_SESSION_SECONDS=$((seconds - SECONDS)) \
+      setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --kill-child=TERM -- \
+      "$0" "$desktop" "$scale" -- "$@" &
+    namespace=$!
+    status=0
+    wait "$namespace" || status=$?
+    while kill -0 "$namespace" 2>/dev/null; do
+      status=0
+      wait "$namespace" || status=$?
+    done
+    [[ $status == "$not_started" && $attempt == 1 && -z $told ]] || break
+    echo "desktop_session: $desktop did not get going; starting it afresh, once" >&2
+  done
+  [[ $status == "$not_started" ]] && status=1
+  exit "$status"
 fi
+unset KAVELIN_SESSION_NAMESPACE
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavelin-desktop.XXXXXX")
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
@@ -48,14 +86,55 @@ unset WAYLAND_DISPLAY
 log=$work/desktop.log
 pids=()
 
+# The processes of the namespace but this script that still run; one that
+# has ended and waits to be reaped is gone.
+others() {
+  local dir stat
+  for dir in /proc/[0-9]*; do
+    [[ ${dir#/proc/} == "$$" ]] && continue
+    read -r stat 2>/dev/null <"$dir/stat" || continue
+    [[ ${stat##*) } == Z* ]] && continue
+    echo "${dir#/proc/}"
+  done
+}
+
+# Whether the processes $@ have all ended, within 5 s.
+ended() {
+  for _ in $(seq 50); do
+    others | grep -qFxf <(printf '%s\n' "$@") || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The session's processes are asked to end, last started first, each in
+# turn; then whatever they started and left behind. What does not end when
+# asked is named and killed.
+end_everything() {
+  local left
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || continue
+    ended "${pids[i]}" || kill -KILL "${pids[i]}" 2>/dev/null || true
+  done
+  left=$(others | paste -sd' ')
+  if [[ -n $left ]]; then
+    # shellcheck disable=SC2086 # a list of process ids
+    kill -TERM $left 2>/dev/null || true
+    # shellcheck disable=SC2086
+    if ! ended $left; then
+      left=$(others | paste -sd,)
+      echo "desktop_session: $desktop: killed what did not end when asked:" \
+        "$(ps -o comm= -p "$left" | paste -sd' ')" >&2
+      kill -KILL ${left//,/ } 2>/dev/null || true
+    fi
+  fi
+  wait 2>/dev/null || true
+}
+
 finish() {
   local status=$?
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -TERM "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  trap '' TERM INT
+  end_everything
   if [[ $status -ne 0 && -s $log ]]; then
     echo "desktop_session: the last words of $desktop:" >&2
     tail -n 30 "$log" >&2
@@ -64,10 +143,26 @@ finish() {
   exit "$status"
 }
 trap finish EXIT
-trap 'exit 143' TERM INT
+trap 'echo "desktop_session: $desktop: told to end" >&2; exit 143' TERM INT
 
-# Waits up to `seconds` for `condition` (a command) to hold. Each step is
-# told as it begins, so that a session that never gets going shows where.
+seconds=${KAVELIN_SESSION_SECONDS:-240}
+{
+  sleep "$seconds"
+  echo "desktop_session: $desktop: the session ran out of its $seconds s" >&2
+  kill -TERM $$
+} &
+pids+=($!)
+
+# A session bus of the session's own.
+dbus-daemon --session --address="unix:path=$work/session_bus" --nofork --nopidfile \
+  >/dev/null 2>&1 &
+pids+=($!)
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session_bus
+
+# Waits up to `seconds` for `condition` (a command) to hold, while the
+# desktop starts; the session ends as one that did not get going if it does
+# not. Each step is told as it begins, so that a session that never gets
+# going shows where.
 wait_for() {
   local seconds=$1 what=$2
   shift 2
@@ -76,7 +171,7 @@ wait_for() {
   until "$@" >/dev/null 2>&1; do
     if ((SECONDS >= deadline)); then
       echo "desktop_session: $desktop: $what did not happen within ${seconds} s" >&2
-      return 1
+      exit "$not_started"
     fi
     sleep 0.1
   done
@@ -120,6 +215,7 @@ export DISPLAY=$host_display
 
 # KWin's global shortcuts (Alt+F4 among them) come from a bus service that
 # needs the display.
+wait_for 10 "the session bus" test -S "$work/session_bus"
 timeout 10 dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XAUTHORITY
 
 game_display=$host_display
@@ -137,8 +233,14 @@ case $desktop in
     size=(--width 1280 --height 1024)
     [[ $scale == 1 ]] || size+=(--scale "$scale")
     game_wayland=wayland-kavelin
+    # KWin tells the programs it starts where its Xwayland is; KWin 6 starts
+    # that Xwayland only once a client comes.
+    # shellcheck disable=SC2016 # a script of its own, expanded when it runs
+    printf '#!/bin/sh\necho "$DISPLAY $XAUTHORITY" >"$0.new" && mv "$0.new" "$0.said"\n' \
+      >"$work/xwayland"
+    chmod +x "$work/xwayland"
     "$work/kwin_wayland" --x11-display "$host_display" "${size[@]}" --socket "$game_wayland" \
-      --xwayland --no-lockscreen >"$log" 2>&1 &
+      --xwayland --no-lockscreen "$work/xwayland" >"$log" 2>&1 &
     pids+=($!)
     ;;
   gnome-wayland | gnome-x11)
@@ -170,10 +272,16 @@ esac
 
 case $desktop in
   kwin-wayland)
-    wait_for 60 "KWin's Xwayland" xwayland_of "${pids[-1]}"
-    game_display=$(xwayland_of "${pids[-1]}")
-    end_xwayland_too
+    wait_for 60 "KWin's X display" test -s "$work/xwayland.said"
+    read -r game_display kwin_cookies <"$work/xwayland.said"
+    # The X clients of this session get the cookie KWin gave its Xwayland,
+    # where KWin made one of its own.
+    if [[ -n $kwin_cookies && $kwin_cookies != "$XAUTHORITY" ]]; then
+      timeout 10 xauth merge "$kwin_cookies"
+    fi
     wait_for 60 "KWin managing its Xwayland" manager_runs "$game_display" KWin
+    wait_for 60 "KWin's Xwayland" xwayland_of "${pids[-1]}"
+    end_xwayland_too
     ;;
   gnome-wayland)
     wait_for 60 "GNOME's Xwayland" xwayland_of "${pids[-1]}"
@@ -216,5 +324,12 @@ fi
 export DISPLAY=$host_display KAVELIN_DESKTOP=$desktop KAVELIN_DESKTOP_LOG=$log
 export KAVELIN_DESKTOP_SCALE=$scale
 export KAVELIN_GAME_DISPLAY=$game_display KAVELIN_GAME_WAYLAND=$game_wayland
-unset KAVELIN_SESSION_BUS_STARTED
-"$@"
+# The command runs beside the script, which waits for it and so can end
+# the session at once when told to.
+"$@" &
+pids+=($!)
+status=0
+wait "${pids[-1]}" || status=$?
+# The command's own failure is never taken for a desktop that did not start.
+[[ $status == "$not_started" ]] && status=1
+exit "$status"

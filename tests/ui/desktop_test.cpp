@@ -354,6 +354,16 @@ class Shell {
   bool watchingActivations_ = false;
 };
 
+// A window on the screen with no board in it: where the window is an X11
+// one, whether the program has drawn its olive face, read from the window
+// itself, and the desktop did not show it.
+const char* NoBoard(Shell& shell, bool x11) {
+  if (!x11) return "the screen shows no board";
+  return shell.x()->Holds(shell.x()->Named(kTitle), 0x808000)
+             ? "the screen shows no board, though the program has drawn its window"
+             : "the screen shows no board, and the program has not drawn its window";
+}
+
 // Where the middle of `outer` stands from where it should: the middle of
 // the work area, or of the main window where the desktop places boxes over
 // their window itself.
@@ -506,7 +516,7 @@ void DesktopTest::mainWindow() {
   Game game(programPath, {}, GameEnvironment(x11));
   std::optional<Seen> seen = shell.WaitFor(kTitle);
   QVERIFY2(seen.has_value(), "the window did not appear");
-  QVERIFY(game.WaitForWindow());
+  if (!game.WaitForWindow()) QFAIL(NoBoard(shell, x11));
   // The frame of a window manager that tells it only after mapping.
   shell.Until([&] { return (seen = shell.Look(kTitle)) && seen->outer.size() == kOuter; }, 3000);
   qInfo("%s", qPrintable(Describe("main window", seen->outer)));
@@ -573,7 +583,7 @@ void DesktopTest::aboutBox() {
   QVERIFY2(main.has_value(), "the window did not appear");
   if (!game.WaitForWindow()) {
     game.Shot().save(Desktop() + (x11 ? "-x11" : "") + "-no-board.png");
-    QFAIL("the screen shows no board");
+    QFAIL(NoBoard(shell, x11));
   }
 
   const QString name = Desktop() + (x11 ? "-x11" : "");
@@ -649,6 +659,19 @@ void DesktopTest::aboutBox() {
   // The program may end while the test's own events run, before any wait.
   QVERIFY2(game.process.state() == QProcess::Running && !game.process.waitForFinished(300),
            "closing the About box ended the program");
+
+  // Where its window is an X11 one, opened a last time: the keyboard given
+  // to the blocked window, as a window manager gives it on a click, and
+  // Enter at once, before the box has the keyboard back, closes the box.
+  // Last, as the keyboard is then where no window manager would leave it.
+  if (x11) {
+    QVERIFY2(OpenAboutBox(input_, shell, game, name + "-last"),
+             "the About box did not open a last time");
+    QVERIFY2(centred(), qPrintable(Describe("About box a last time", about->outer)));
+    shell.x()->GiveKeyboardAndPressReturn(shell.x()->Named(kTitle));
+    QVERIFY2(shell.WaitUntilGone(kAboutTitle),
+             "Enter given to the blocked window did not close the About box");
+  }
 }
 
 void DesktopTest::passBox_data() { paths(); }

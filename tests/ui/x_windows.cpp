@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <thread>
@@ -225,6 +227,32 @@ unsigned long XWindows::Focused() {
     focus = parent;
   }
   return 0;
+}
+
+void XWindows::GiveKeyboardAndPressReturn(unsigned long window) {
+  Display* display = X(display_);
+  const KeyCode code = XKeysymToKeycode(display, XK_Return);
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  XSync(display, False);
+}
+
+bool XWindows::Holds(unsigned long window, unsigned long rgb) {
+  Display* display = X(display_);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool held = false;
+  for (int y = 0; y < image->height && !held; y += 2) {
+    for (int x = 0; x < image->width && !held; x += 2) {
+      held = (XGetPixel(image, x, y) & 0xffffffUL) == rgb;
+    }
+  }
+  XDestroyImage(image);
+  return held;
 }
 
 QPoint XWindows::Pointer() {

@@ -70,6 +70,14 @@ class XWindows {
   // The watched window that has the X server's input focus, itself or in a
   // window inside it; 0 if none has.
   unsigned long Focused();
+  // Gives the window the keyboard, as a window manager does on a click, and
+  // presses and releases Return at once, before any client has heard of the
+  // change: the server takes both in their order.
+  void GiveKeyboardAndPressReturn(unsigned long window);
+  // Whether the window holds a pixel of the colour `rgb` (0xRRGGBB): what
+  // the program has drawn into it, read from the window itself, whether or
+  // not a compositor has put it on the screen.
+  bool Holds(unsigned long window, unsigned long rgb);
   // Where the pointer is on the screen, as the server has it.
   QPoint Pointer();
   // The names in an atom-list property, such as _NET_WM_STATE.
