@@ -56,16 +56,18 @@ $(FUZZ_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKAVELIN_FUZZ=ON
 
 # The labels of the tests `make test` leaves out, as ctest matches them:
-# `unsteady`, GNOME Shell's, whose own faults still fail a run now and then
-# (tests/CMakeLists.txt).
-LEFT_OUT ?= unsteady
+# `desktop`, the game's tests under GNOME Shell and KWin (tests/CMakeLists.txt).
+# GNOME Shell's own faults still fail a run now and then, and under KWin on
+# Wayland the sanitizer build's program has not ended 5 s after its close
+# box in three runs, for a reason not yet found.
+LEFT_OUT ?= desktop
 
 # Every test of the normal build but those left out.
 test-normal: build
 	ctest --test-dir $(BUILD) --output-on-failure -LE '$(LEFT_OUT)'
 
 # Every test, then every test again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; GNOME Shell's are `make test-desktops`.
+# UndefinedBehaviorSanitizer; the desktop sessions' are `make test-desktops`.
 test: test-normal $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE '$(LEFT_OUT)'
