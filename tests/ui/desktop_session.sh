@@ -260,8 +260,27 @@ case $desktop in
     else
       mode=(--x11 --replace)
     fi
-    unshare -m sh -c 'mount -t tmpfs none /run/systemd && exec gnome-shell "$@"' sh \
-      "${mode[@]}" >"$log" 2>&1 &
+    # On a player's GNOME the shell runs as a unit of the user's service
+    # manager, and leaves IBus and the X11 services to it; without one it
+    # forks ibus-daemon itself, and that child now and then hangs the shell
+    # at its start. The shell tells from its own cgroup whether it runs in
+    # such a unit, then asks the manager on the session bus: its process
+    # names the unit a player's shell runs in as its cgroup, as /proc shows
+    # it to the shell alone, and a stand-in for the manager answers.
+    "$(dirname "$0")/user_manager.py" >>"$log" 2>&1 &
+    pids+=($!)
+    user_manager_runs() {
+      gdbus call --session --timeout 5 --dest org.freedesktop.DBus \
+        --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
+        org.freedesktop.systemd1 | grep -q true
+    }
+    wait_for 30 "the user's service manager" user_manager_runs
+    uid=$(id -u)
+    unit=/user.slice/user-$uid.slice/user@$uid.service/session.slice/org.gnome.Shell@${desktop#gnome-}.service
+    printf '1:name=systemd:%s\n0::%s\n' "$unit" "$unit" >"$work/shell.cgroup"
+    # shellcheck disable=SC2016 # a script of its own
+    unshare -m sh -c 'mount -t tmpfs none /run/systemd && mount --bind "$1" "/proc/$$/cgroup" &&
+      shift && exec gnome-shell "$@"' sh "$work/shell.cgroup" "${mode[@]}" >>"$log" 2>&1 &
     pids+=($!)
     ;;
   *)
@@ -284,9 +303,13 @@ case $desktop in
     end_xwayland_too
     ;;
   gnome-wayland)
-    wait_for 60 "GNOME's Xwayland" xwayland_of "${pids[-1]}"
-    game_display=$(xwayland_of "${pids[-1]}")
-    end_xwayland_too
+    # mutter names its X display at its start and starts the Xwayland for
+    # it when the first X client comes, as in a player's session.
+    x_display_named() {
+      sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$log" | grep .
+    }
+    wait_for 60 "GNOME's X display" x_display_named
+    game_display=$(x_display_named)
     # mutter guards its Xwayland with a cookie of its own: the X clients of
     # this session, the test's among them, get it beside the X server's,
     # once mutter has written it into the file it made for it.
@@ -297,6 +320,8 @@ case $desktop in
     }
     wait_for 60 "GNOME's Xwayland cookie" cookie_merged
     wait_for 60 "GNOME managing its Xwayland" manager_runs "$game_display" GNOME
+    wait_for 10 "GNOME's Xwayland" xwayland_of "${pids[-1]}"
+    end_xwayland_too
     ;;
   gnome-x11)
     wait_for 60 "GNOME managing the screen" manager_runs "$host_display" GNOME
