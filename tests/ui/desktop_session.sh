@@ -40,38 +40,23 @@ shift
 # it does when the process that started the namespace is ended, even by
 # SIGKILL. The session also ends itself once KAVELIN_SESSION_SECONDS (240
 # unless set) have passed, so that a test's timeout finds it ended already.
-#
-# A desktop that does not get going, before the command has begun, is
-# started afresh once, with a line that says so: a shell or an X server
-# that fails in its own start is no fault of the program, which has not run
-# yet. A second failed start fails the run.
-not_started=75
 if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
   export KAVELIN_SESSION_NAMESPACE=1
-  seconds=${KAVELIN_SESSION_SECONDS:-240}
-  told=
   # unshare itself holds TERM back: it goes to the script inside.
   # shellcheck disable=SC2317 # called by the trap
   tell_to_end() {
-    told=1
     kill -TERM "$(ps -o pid= --ppid "$namespace")" 2>/dev/null || true
   }
   trap tell_to_end TERM INT
-  for attempt in 1 2; do
-    KAVELIN_SESSION_SECONDS=$((seconds - SECONDS)) \
-      setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --kill-child=TERM -- \
-      "$0" "$desktop" "$scale" -- "$@" &
-    namespace=$!
+  setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --kill-child=TERM -- \
+    "$0" "$desktop" "$scale" -- "$@" &
+  namespace=$!
+  status=0
+  wait "$namespace" || status=$?
+  while kill -0 "$namespace" 2>/dev/null; do
     status=0
     wait "$namespace" || status=$?
-    while kill -0 "$namespace" 2>/dev/null; do
-      status=0
-      wait "$namespace" || status=$?
-    done
-    [[ $status == "$not_started" && $attempt == 1 && -z $told ]] || break
-    echo "desktop_session: $desktop did not get going; starting it afresh, once" >&2
   done
-  [[ $status == "$not_started" ]] && status=1
   exit "$status"
 fi
 unset KAVELIN_SESSION_NAMESPACE
@@ -160,9 +145,8 @@ pids+=($!)
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session_bus
 
 # Waits up to `seconds` for `condition` (a command) to hold, while the
-# desktop starts; the session ends as one that did not get going if it does
-# not. Each step is told as it begins, so that a session that never gets
-# going shows where.
+# desktop starts; the session fails if it does not. Each step is told as it
+# begins, so that a session that never gets going shows where.
 wait_for() {
   local seconds=$1 what=$2
   shift 2
@@ -171,7 +155,7 @@ wait_for() {
   until "$@" >/dev/null 2>&1; do
     if ((SECONDS >= deadline)); then
       echo "desktop_session: $desktop: $what did not happen within ${seconds} s" >&2
-      exit "$not_started"
+      exit 1
     fi
     sleep 0.1
   done
@@ -355,6 +339,4 @@ export KAVELIN_GAME_DISPLAY=$game_display KAVELIN_GAME_WAYLAND=$game_wayland
 pids+=($!)
 status=0
 wait "${pids[-1]}" || status=$?
-# The command's own failure is never taken for a desktop that did not start.
-[[ $status == "$not_started" ]] && status=1
 exit "$status"
