@@ -364,6 +364,25 @@ const char* NoBoard(Shell& shell, bool x11) {
              : "the screen shows no board, and the program has not drawn its window";
 }
 
+// Waits for the board to show on the screen. GNOME Shell on an X server of
+// its own now and then goes on showing a window it has just framed as the
+// window was before the program drew it, black, until anything in it is
+// drawn again, even a part the program has not touched; so where the
+// program has drawn its window, the window's pixels are copied onto
+// themselves, which changes none of them, and the screen is looked at again,
+// once, with a line that says so.
+bool ShowsBoard(Shell& shell, Game& game, bool x11) {
+  if (game.WaitForWindow()) return true;
+  if (!x11 || Desktop() != "gnome-x11") return false;
+  const unsigned long window = shell.x()->Named(kTitle);
+  if (!shell.x()->Holds(window, 0x808000)) return false;
+  qInfo(
+      "GNOME Shell shows black a window the program has drawn; the window is drawn again "
+      "as it is, once");
+  shell.x()->DrawnAgain(window);
+  return game.WaitForWindow();
+}
+
 // Where the middle of `outer` stands from where it should: the middle of
 // the work area, or of the main window where the desktop places boxes over
 // their window itself.
@@ -516,7 +535,7 @@ void DesktopTest::mainWindow() {
   Game game(programPath, {}, GameEnvironment(x11));
   std::optional<Seen> seen = shell.WaitFor(kTitle);
   QVERIFY2(seen.has_value(), "the window did not appear");
-  if (!game.WaitForWindow()) QFAIL(NoBoard(shell, x11));
+  if (!ShowsBoard(shell, game, x11)) QFAIL(NoBoard(shell, x11));
   // The frame of a window manager that tells it only after mapping.
   shell.Until([&] { return (seen = shell.Look(kTitle)) && seen->outer.size() == kOuter; }, 3000);
   qInfo("%s", qPrintable(Describe("main window", seen->outer)));
@@ -581,7 +600,7 @@ void DesktopTest::aboutBox() {
   Game game(programPath, {}, GameEnvironment(x11));
   const std::optional<Seen> main = shell.WaitFor(kTitle);
   QVERIFY2(main.has_value(), "the window did not appear");
-  if (!game.WaitForWindow()) {
+  if (!ShowsBoard(shell, game, x11)) {
     game.Shot().save(Desktop() + (x11 ? "-x11" : "") + "-no-board.png");
     QFAIL(NoBoard(shell, x11));
   }
@@ -741,7 +760,7 @@ void DesktopTest::closing() {
   QVERIFY(shell.ok());
   Game game(programPath, {}, GameEnvironment(X11ByDefault()));
   QVERIFY2(shell.WaitFor(kTitle).has_value(), "the window did not appear");
-  QVERIFY(game.WaitForWindow());
+  if (!ShowsBoard(shell, game, X11ByDefault())) QFAIL(NoBoard(shell, X11ByDefault()));
   QVERIFY(shell.Until(
       [&] {
         const std::optional<Seen> seen = shell.Look(kTitle);

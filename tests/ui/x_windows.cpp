@@ -255,6 +255,19 @@ bool XWindows::Holds(unsigned long window, unsigned long rgb) {
   return held;
 }
 
+void XWindows::DrawnAgain(unsigned long window) {
+  Display* display = X(display_);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return;
+  XGCValues values{};
+  values.graphics_exposures = False;
+  GC gc = XCreateGC(display, window, GCGraphicsExposures, &values);
+  XCopyArea(display, window, window, gc, 0, 0, static_cast<unsigned>(attributes.width),
+            static_cast<unsigned>(attributes.height), 0, 0);
+  XFreeGC(display, gc);
+  XSync(display, False);
+}
+
 QPoint XWindows::Pointer() {
   Window root = None;
   Window child = None;

@@ -78,6 +78,9 @@ class XWindows {
   // the program has drawn into it, read from the window itself, whether or
   // not a compositor has put it on the screen.
   bool Holds(unsigned long window, unsigned long rgb);
+  // Copies what the window holds onto itself: no pixel changes, but a
+  // compositor hears that the whole window has been drawn.
+  void DrawnAgain(unsigned long window);
   // Where the pointer is on the screen, as the server has it.
   QPoint Pointer();
   // The names in an atom-list property, such as _NET_WM_STATE.
