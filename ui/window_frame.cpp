@@ -397,11 +397,17 @@ class BoxStaysOpen final : public QObject {
     // the box back when its window is given the keyboard, below; showing
     // the box afresh there would race it and map the box without its modal
     // state. Maximised, by a bar or a shortcut, a toolkit that obeys the
-    // compositor blows a fixed box up to the whole screen.
+    // compositor blows a fixed box up to the whole screen. On Wayland the
+    // toolkit has by then agreed to the whole screen on the box's behalf
+    // while keeping it at its fixed size, which a compositor that holds a
+    // client to its word answers by ending the program on the box's next
+    // picture: a box that leaves its own size behind is shown afresh there
+    // too, as a new surface that has agreed to nothing.
     connect(&window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-      if (state == Qt::WindowMinimized && OnWayland()) {
+      const bool resized = state == Qt::WindowMaximized || state == Qt::WindowFullScreen;
+      if ((state == Qt::WindowMinimized || resized) && OnWayland()) {
         QTimer::singleShot(0, this, [this] { ShowAgain(); });
-      } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+      } else if (resized) {
         // The window is told, not the widget: a title bar of the toolkit's
         // own asks the window alone, and the widget, still unmaximised as it
         // knows itself, would take the request for one already met.
@@ -436,6 +442,8 @@ class BoxStaysOpen final : public QObject {
   void ShowAgain() {
     if (!box_.isVisible()) return;
     box_.QWidget::setVisible(false);
+    // The new surface would be asked for the state the old one left with.
+    window_.setWindowStates(Qt::WindowNoState);
     box_.QWidget::setVisible(true);
     QEventLoop untilFinished;
     connect(&box_, &QDialog::finished, &untilFinished, &QEventLoop::quit);

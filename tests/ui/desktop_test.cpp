@@ -772,7 +772,9 @@ void DesktopTest::closing() {
   } else {
     input_.Press(Key::kF4, {Key::kAlt});
   }
-  QVERIFY2(game.EndsCleanly(), qPrintable(how + " did not end the program with status 0"));
+  if (!game.EndsCleanly()) {
+    QFAIL(qPrintable(how + " did not end the program with status 0: " + game.HowItEnded()));
+  }
 }
 
 // At twice the density, on the path the program takes by default and with

@@ -52,6 +52,17 @@ void FakeInput::Click(QPoint at, int times) {
   XSync(X(display_), False);
 }
 
+void FakeInput::ButtonDown(QPoint at) {
+  MoveTo(at);
+  XTestFakeButtonEvent(X(display_), 1, True, CurrentTime);
+  XSync(X(display_), False);
+}
+
+void FakeInput::ButtonUp() {
+  XTestFakeButtonEvent(X(display_), 1, False, CurrentTime);
+  XSync(X(display_), False);
+}
+
 void FakeInput::Press(Key key, std::initializer_list<Key> held) {
   const auto code = [this](Key k) { return XKeysymToKeycode(X(display_), Sym(k)); };
   // A key is let go a moment after it went down, as a finger does: a

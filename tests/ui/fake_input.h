@@ -25,6 +25,10 @@ class FakeInput {
   void MoveTo(QPoint at);
   // Left-button clicks at `at`; twice in a row makes a double click.
   void Click(QPoint at, int times = 1);
+  // The left button held down at `at` until let go, wherever the pointer
+  // is by then.
+  void ButtonDown(QPoint at);
+  void ButtonUp();
   // Presses and releases `key` while the `held` keys are down; the Alt key
   // pressed alone opens the menu bar.
   void Press(Key key, std::initializer_list<Key> held = {});

@@ -3,6 +3,7 @@
 
 #include "tests/ui/game_on_screen.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -129,6 +130,37 @@ bool Game::EndsCleanly(int ms) {
   // It may have ended already, while the test's event loop ran.
   if (process.state() != QProcess::NotRunning && !process.waitForFinished(ms)) return false;
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QString Game::HowItEnded(int ms) {
+  const auto ended = [this] {
+    return QString("ended with %1 %2")
+        .arg(process.exitStatus() == QProcess::NormalExit ? "status" : "signal")
+        .arg(process.exitCode());
+  };
+  if (process.state() == QProcess::NotRunning) return "the program " + ended();
+  // A thread's name, its state and the kernel call it waits in: a program
+  // stuck in a wait of its own tells apart from one slow to finish, such
+  // as a leak check at its exit.
+  const QDir tasks(QString("/proc/%1/task").arg(process.processId()));
+  QStringList threads;
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const auto read = [&](const char* name) {
+      QFile file(tasks.filePath(task + '/' + name));
+      return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed()
+                                            : QString();
+    };
+    const QString stat = read("stat");
+    const QString state = stat.mid(stat.lastIndexOf(')') + 2, 1);
+    threads.append(QString("%1 %2 %3 %4").arg(task, read("comm"), state, read("wchan")));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  const bool endedLater = process.waitForFinished(ms);
+  return QString("the program still ran, its threads (id, name, state, wait):\n%1\nand %2")
+      .arg(threads.join('\n'), endedLater
+                                   ? QString("%1 %2 ms later").arg(ended()).arg(clock.elapsed())
+                                   : QString("still ran %1 ms later").arg(ms));
 }
 
 int RunWithProgram(QObject& test, int argc, char** argv, QString& program) {

@@ -70,6 +70,10 @@ struct Game {
   long ResidentKiB() const;
   // True once the program has ended within `ms` with exit status 0.
   bool EndsCleanly(int ms = 5000);
+  // Once it did not, how it failed: the status or signal it ended with,
+  // or, still running, what each of its threads waits in, and whether it
+  // ended within a further `ms`, and when.
+  QString HowItEnded(int ms = 30000);
 
   QProcess process;
   // Where screenshots come from; the X server's screen unless replaced.

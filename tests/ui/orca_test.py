@@ -26,11 +26,15 @@ import tempfile
 import time
 
 
-# Orca's known start-up fault: in about one session in six it hears the
-# program register and then no event of it at all, which a fresh session
-# cures. Such a session exits with this code and is started afresh, logged,
-# at most this often; a session where the program was read fails at once.
-DEAF_ORCA = 75
+# Now and then, on a busy machine, the session's new X server refuses the
+# window manager's connection at the session's start, and takes the
+# program's a moment later: with no window manager the program's window is
+# never made active, and Orca, which reads a window as it becomes active,
+# hears the program register and nothing more. The program starts only
+# once the window manager manages the screen; a session whose window
+# manager could not open the display exits with this code before the
+# program ever ran and is started afresh, logged, at most this often.
+NO_WINDOW_MANAGER = 75
 SESSIONS = 3
 # What the bridge prints when the screen reader answered a key too late.
 BRIDGE_FAULTS = ("keyEventError", "notifyKeyboardListenerCallback with no queued key")
@@ -286,8 +290,34 @@ class Session:
         with open(os.path.join(self.dir, "kavelin.out"), errors="replace") as out:
             return [line.strip() for line in out if any(fault in line for fault in BRIDGE_FAULTS)]
 
+    def wait_for_window_manager(self, openbox, timeout=30.0):
+        """Waits until openbox says on the root window that it manages the
+        screen."""
+        deadline = time.monotonic() + timeout
+        while True:
+            said = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                  stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                  timeout=10)
+            if "window id #" in said.stdout:
+                return
+            if openbox.poll() is not None:
+                with open(os.path.join(self.dir, "openbox.out"), errors="replace") as out:
+                    words = out.read().strip()
+                if "Failed to open the display" in words:
+                    # Whether the server takes a connection now tells a
+                    # server slow to open from one that is gone.
+                    now = subprocess.run(["xdpyinfo"], env=self.env, stdin=subprocess.DEVNULL,
+                                         capture_output=True, timeout=10).returncode == 0
+                    print(f"openbox could not open the display {self.env.get('DISPLAY')}, "
+                          f"which {'takes' if now else 'refuses'} a connection now", flush=True)
+                    sys.exit(NO_WINDOW_MANAGER)
+                raise Failure(f"openbox ended with {openbox.returncode} at its start: {words!r}")
+            if time.monotonic() > deadline:
+                raise Failure(f"openbox did not manage the screen within {timeout} s")
+            time.sleep(0.05)
+
     def open_desktop(self):
-        self.start(["openbox"], "openbox")
+        self.wait_for_window_manager(self.start(["openbox"], "openbox"))
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "at-spi")
         self.wait_for_bus_name("org.a11y.Bus")
         self.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility",
@@ -306,13 +336,8 @@ class Session:
 
     def start_game(self):
         self.game = self.start([self.program], "kavelin")
-        try:
-            self.speech.wait_for(lambda u: u if u.startswith(TITLE) else None, 15,
-                                 "the window to be read")
-        except Failure as failure:
-            # The reason goes with the fresh session, for when every one fails.
-            print(f"Orca heard nothing of the program: {failure}", flush=True)
-            sys.exit(DEAF_ORCA)
+        self.speech.wait_for(lambda u: u if u.startswith(TITLE) else None, 15,
+                             "the window to be read")
         self.speech.wait_for(lambda u: u if u.startswith("閉じる(C)") else None, 8,
                              "the Close button to take the focus")
 
@@ -695,10 +720,9 @@ def main():
     for session in range(1, SESSIONS + 1):
         code = subprocess.run(command, stdin=subprocess.DEVNULL,
                               preexec_fn=die_with_parent).returncode
-        if code != DEAF_ORCA:
+        if code != NO_WINDOW_MANAGER:
             sys.exit(code)
-        print(f"session {session}: Orca heard nothing from the program; a fresh session",
-              flush=True)
+        print(f"session {session}: no window manager; a fresh session", flush=True)
     sys.exit(1)
 
 

@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,7 +154,57 @@ class Protocol {
  public:
   explicit Protocol(QString path) : path_(std::move(path)) {}
 
-  // The whole lines written since the last call.
+  // Forgets what was said so far: the next wait reads what comes after.
+  void Skip() {
+    NewLines();
+    unread_.clear();
+  }
+
+  // Whether the compositor last said the main window has the keyboard.
+  bool KeyboardOnMainWindow() const { return mainSurface_ != 0 && keyboardOn_ == mainSurface_; }
+
+  // Reads until a line matches `what`, for up to `ms`; the lines read on
+  // the way are kept for a failure's message, and those after the match
+  // for the next wait.
+  bool WaitFor(const QRegularExpression& what, int ms = 5000) {
+    for (int waited = 0;; waited += 20) {
+      unread_.append(NewLines());
+      while (!unread_.isEmpty()) {
+        seen_.append(unread_.takeFirst());
+        if (what.match(seen_.last()).hasMatch()) return true;
+      }
+      if (waited > ms) return false;
+      QTest::qWait(20);
+    }
+  }
+
+  // Reads until the main window has the keyboard, for up to `ms`.
+  bool WaitForKeyboard(int ms = 5000) {
+    for (int waited = 0;; waited += 20) {
+      unread_.append(NewLines());
+      if (KeyboardOnMainWindow()) return true;
+      if (waited > ms) return false;
+      QTest::qWait(20);
+    }
+  }
+
+  // The input and popup events of the lines read lately.
+  QString Recent() {
+    unread_.append(NewLines());
+    QStringList events;
+    for (const QStringList* lines : {&seen_, &unread_}) {
+      for (const QString& line : *lines) {
+        if (line.contains(QRegularExpression("wl_keyboard|wl_pointer|xdg_popup|get_popup"))) {
+          events.append(line.trimmed());
+        }
+      }
+    }
+    return events.mid(std::max<qsizetype>(0, events.size() - 30)).join('\n');
+  }
+
+ private:
+  // The whole lines written since the last call, with the keyboard's
+  // comings and goings taken in.
   QStringList NewLines() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(offset_)) return {};
@@ -176,47 +227,10 @@ class Protocol {
     return lines;
   }
 
-  // Whether the compositor last said the main window has the keyboard.
-  bool KeyboardOnMainWindow() const { return mainSurface_ != 0 && keyboardOn_ == mainSurface_; }
-
-  // Reads until a line matches `what`, for up to `ms`; the lines read on
-  // the way are kept for a failure's message.
-  bool WaitFor(const QRegularExpression& what, int ms = 5000) {
-    for (int waited = 0;; waited += 20) {
-      for (const QString& line : NewLines()) {
-        seen_.append(line);
-        if (what.match(line).hasMatch()) return true;
-      }
-      if (waited > ms) return false;
-      QTest::qWait(20);
-    }
-  }
-
-  // Reads until the main window has the keyboard, for up to `ms`.
-  bool WaitForKeyboard(int ms = 5000) {
-    for (int waited = 0;; waited += 20) {
-      seen_.append(NewLines());
-      if (KeyboardOnMainWindow()) return true;
-      if (waited > ms) return false;
-      QTest::qWait(20);
-    }
-  }
-
-  // The input and popup events of the lines read lately.
-  QString Recent() const {
-    QStringList events;
-    for (const QString& line : seen_) {
-      if (line.contains(QRegularExpression("wl_keyboard|wl_pointer|xdg_popup|get_popup"))) {
-        events.append(line.trimmed());
-      }
-    }
-    return events.mid(std::max<qsizetype>(0, events.size() - 30)).join('\n');
-  }
-
- private:
   QString path_;
   qint64 offset_ = 0;
   QStringList seen_;
+  QStringList unread_;
   int keyboardOn_ = 0;
   int mainSurface_ = 0;
 };
@@ -231,7 +245,7 @@ class Protocol {
 // corners.
 bool AlignPointer(FakeInput& input, Protocol& protocol, QPoint over) {
   for (QPoint corner : {QPoint(0, 0), QPoint(1279, 1023)}) input.MoveTo(corner);
-  protocol.NewLines();
+  protocol.Skip();
   input.MoveTo(over);
   return protocol.WaitFor(
       QRegularExpression("wl_pointer" + kObjectMark + "\\d+\\.(enter|motion)\\("));
@@ -381,11 +395,14 @@ void WaylandTest::waylandWhenBothAreSet() {
   game.shoot = [&weston] { return weston.Screenshot(); };
   QVERIFY2(game.WaitForWindow(), "no window on the compositor");
   QVERIFY(ReadAll(protocol).contains("set_app_id(\"org.kavelin.Kavelin\")"));
-  // Nothing shows that Xwayland stayed asleep: it has this long to start.
-  QTest::qWait(500);
-  QVERIFY2(!weston.Log().contains("Spawned Xwayland"), "the program started Xwayland");
   game.process.terminate();
   QVERIFY(game.process.waitForFinished(5000));
+  // weston starts Xwayland as it takes an X client's connection, and it
+  // takes its clients' sockets in turn: once it has answered a screenshot
+  // asked for after the program ended, it has taken whatever connection
+  // the program made in its whole life.
+  QVERIFY(!weston.Screenshot().isNull());
+  QVERIFY2(!weston.Log().contains("Spawned Xwayland"), "the program started Xwayland");
 }
 
 // On the X11 backend, with real input: a move and the computer's answer; the
@@ -401,6 +418,11 @@ void WaylandTest::playedWithPointerAndKeys() {
   QProcessEnvironment environment = weston.Client();
   environment.insert("WAYLAND_DEBUG", "1");
   Game game(programPath, {}, environment, scratch.filePath("wayland.log"));
+  // What the program and the compositor said, kept beside the screenshots.
+  const auto keepProtocol = qScopeGuard([&] {
+    QFile::remove("wayland-protocol.log");
+    QFile::copy(scratch.filePath("wayland.log"), "wayland-protocol.log");
+  });
   QVERIFY2(game.WaitForWindow(), "no window on the compositor");
   QVERIFY2(AlignPointer(input, protocol, game.InClient(QPoint(250, 10))),
            "the program heard nothing of the pointer over its window");
@@ -443,6 +465,7 @@ void WaylandTest::playedWithPointerAndKeys() {
       return std::nullopt;
     }
     const QImage closed = game.Shot().copy(belowMenuBar);
+    protocol.Skip();
     input.Press(Key::kAlt);
     input.Press(Key::kRight);
     input.KeyDown(Key::kReturn);
@@ -481,28 +504,49 @@ void WaylandTest::playedWithPointerAndKeys() {
     }
     return false;
   };
-  // A click or key that must leave the box open as it is shows nothing
-  // when taken: the box has this long to change, and must then read as it
-  // did, wherever the compositor put it (the minimise box has the program
-  // show it again, somewhere new).
-  const auto aboutBoxStays = [&] {
+  // A click or a key that must leave the box open shows nothing of its
+  // own once taken, but the program takes its input in order: OK held
+  // down by the pointer shows pressed only once what came before has been
+  // taken, with the box open where it reads; slid off before it is let
+  // go, it clicks nothing.
+  const auto aboutBoxTakesPointer = [&]() -> std::optional<QRect> {
+    const std::optional<QRect> box = aboutBoxShown();
+    if (!box) return std::nullopt;
+    const QRect ok(box->topLeft() + QPoint(111, 180), QSize(75, 25));
+    const QImage up = game.Shot().copy(ok);
+    input.ButtonDown(ok.center());
+    const bool pressed = game.WaitForChange(ok, up);
     pointerOff();
-    QTest::qWait(700);
-    return aboutBoxShown();
+    input.ButtonUp();
+    // A drag leaves weston's pointer apart from the X server's.
+    if (!AlignPointer(input, protocol, box->center())) {
+      qWarning("the program heard nothing of the pointer over the About box");
+      return std::nullopt;
+    }
+    pointerOff();
+    if (!pressed) return std::nullopt;
+    return box;
   };
+  // The minimise and maximise boxes have the program show the box again,
+  // somewhere new.
+  const QRegularExpression shownAgain("-> xdg_surface" + kObjectMark + "\\d+\\.get_toplevel\\(");
   std::optional<QRect> box = openAboutBox();
   QVERIFY2(box, "the About box did not open");
   game.Shot().save("wayland-about.png");
+  protocol.Skip();
   input.Click(TitleBarButton(*box, 3));
-  box = aboutBoxStays();
-  QVERIFY2(box, "the minimise box took the About box away");
+  QVERIFY2(protocol.WaitFor(shownAgain), "the minimise box took the About box away");
+  box = aboutBoxTakesPointer();
+  QVERIFY2(box, "the About box shown again after the minimise box takes no input");
   game.Shot().save("wayland-about-after-minimise.png");
+  protocol.Skip();
   input.Click(TitleBarButton(*box, 2));
-  box = aboutBoxStays();
+  QVERIFY2(protocol.WaitFor(shownAgain), "the maximise box left the About box maximised");
+  box = aboutBoxTakesPointer();
   game.Shot().save("wayland-about-after-maximise.png");
   QVERIFY2(box, "the maximise box changed the About box");
   input.Press(Key::kEscape);
-  QVERIFY2(aboutBoxStays(), "Esc closed the About box");
+  QVERIFY2(aboutBoxTakesPointer(), "Esc closed the About box");
   input.Press(Key::kReturn);
   QVERIFY2(aboutBoxGone(), "Enter did not close the About box");
 
@@ -518,17 +562,11 @@ void WaylandTest::playedWithPointerAndKeys() {
     // words (a sanitizer's report among the protocol's lines), and the
     // input the compositor last gave it.
     game.Shot().save("wayland-after-close.png");
-    protocol.NewLines();
+    const QString end = game.HowItEnded();
     QStringList said;
     for (const QString& line : ReadAll(scratch.filePath("wayland.log")).split('\n')) {
       if (!line.isEmpty() && !line.startsWith('[')) said.append(line);
     }
-    const QString end =
-        game.process.state() != QProcess::NotRunning
-            ? QString("the program still runs")
-            : QString("the program ended with %1 %2")
-                  .arg(game.process.exitStatus() == QProcess::NormalExit ? "status" : "signal")
-                  .arg(game.process.exitCode());
     QFAIL(qPrintable(QString("閉じる did not end the program with status 0: %1; it said:\n%2\n"
                              "its last input:\n%3")
                          .arg(end, said.mid(std::max<qsizetype>(0, said.size() - 20)).join('\n'),
