@@ -149,10 +149,10 @@ class Shell {
       return seen;
     }
     const QString said = KWinScript(
-        "var c = workspace.clientList().filter(function (c) { return " + SameCaption(title) +
+        "var c = windows().filter(function (c) { return " + SameCaption(title) +
         " && c.resourceClass.toLowerCase() == 'org.kavelin.kavelin'; })[0];"
         "if (c) { var g = c.frameGeometry; print(MARK + g.x + ' ' + g.y + ' ' + g.width + ' ' +"
-        " g.height + ' ' + c.maximizable + ' ' + c.minimized + ' ' + (c == workspace.activeClient)"
+        " g.height + ' ' + c.maximizable + ' ' + c.minimized + ' ' + (c == active())"
         " + ' ' + (g.width == workspace.clientArea(KWin.MaximizeArea, c).width) + ' ' +"
         " c.minimizable); } else "
         "print(MARK + 'none');");
@@ -195,7 +195,7 @@ class Shell {
     if (x11_) {
       x_->Activate(x_->Named(title));
     } else {
-      KWinScript(ForCaption(title, "c.minimized = false; workspace.activeClient = c;"), false);
+      KWinScript(ForCaption(title, "c.minimized = false; activate(c);"), false);
     }
   }
   void SetMaximised(const QString& title, bool maximised) {
@@ -290,7 +290,7 @@ class Shell {
     if (!watchingActivations_) {
       watchingActivations_ = true;
       KWinScript(
-          "workspace.clientActivated.connect(function (c) { if (c) print('KAVELIN-ACTIVATED ' +"
+          "activated.connect(function (c) { if (c) print('KAVELIN-ACTIVATED ' +"
           " c.caption.replace(/\\s+/g, ' ')); });",
           false, false);
     }
@@ -310,9 +310,18 @@ class Shell {
     return "c.caption.replace(/\\s+/g, ' ') == " + Quoted(title.simplified());
   }
   static QString ForCaption(const QString& title, const QString& action) {
-    return "workspace.clientList().forEach(function (c) { if (" + SameCaption(title) +
+    return "windows().forEach(function (c) { if (" + SameCaption(title) +
            " && c.resourceClass.toLowerCase() == 'org.kavelin.kavelin') { " + action + " } });";
   }
+
+  // KWin 6 calls a client a window: the names a script uses, in either.
+  static constexpr char kWindowNames[] =
+      "var kwin6 = workspace.windowList !== undefined;"
+      "function windows() { return kwin6 ? workspace.windowList() : workspace.clientList(); }"
+      "function active() { return kwin6 ? workspace.activeWindow : workspace.activeClient; }"
+      "function activate(c) { if (kwin6) workspace.activeWindow = c;"
+      " else workspace.activeClient = c; }"
+      "var activated = kwin6 ? workspace.windowActivated : workspace.clientActivated;";
 
   // Runs `body` inside KWin, which prints to its own log; what the script
   // printed after MARK, the text up to the end of that line, where it is to
@@ -323,7 +332,7 @@ class Shell {
     const QString mark = QString("KAVELIN-%1-").arg(++scripts);
     QFile script(dir_.filePath(mark + ".js"));
     if (!script.open(QIODevice::WriteOnly)) return QString();
-    script.write(("var MARK = '" + mark + "';" + body).toUtf8());
+    script.write(("var MARK = '" + mark + "';" + kWindowNames + body).toUtf8());
     script.close();
     const auto call = [](const QString& method, const QStringList& arguments) {
       QProcess gdbus;
