@@ -437,8 +437,8 @@ void BoardAccessTest::nothingIsTakenWhileABoxIsOpen() {
     PressMenuItem(w.form->NSenteGote, "あなたが後手");
     PressMenuItem(w.form->File1, "終了");
     PressMenuItem(w.form->Help1, "バージョン情報");
-    // A button's press lands as its animation ends.
-    QTest::qWait(300);
+    // A button's press lands as its animation ends, when it comes up.
+    QTRY_VERIFY(!w.form->btnStart->isDown() && !w.form->BitBtn1->isDown());
     boardAfter = w.ShownBoard();
     QCOMPARE(w.form->Game().State().Level, state.Level);
     QCOMPARE(w.form->Game().State().YouFirst, state.YouFirst);

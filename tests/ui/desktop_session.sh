@@ -206,6 +206,19 @@ game_display=$host_display
 game_wayland=
 case $desktop in
   kwin-x11)
+    # KWin 6 on X11 takes its shortcuts from a daemon that a Plasma session
+    # starts as a service of its own, and that the bus cannot start; KWin 5
+    # has the bus start its own.
+    for daemon in /usr/lib/*/libexec/kglobalacceld; do
+      [[ -x $daemon ]] || continue
+      "$daemon" >"$work/kglobalacceld.log" 2>&1 &
+      pids+=($!)
+      shortcuts_served() {
+        timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+          org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel | grep -q true
+      }
+      wait_for 30 "KDE's shortcut daemon" shortcuts_served
+    done
     kwin_x11 --replace >"$log" 2>&1 &
     pids+=($!)
     wait_for 60 "KWin managing the screen" manager_runs "$host_display" KWin

@@ -149,18 +149,18 @@ class Shell {
       return seen;
     }
     const QString said = KWinScript(
-        "var c = workspace.clientList().filter(function (c) { return " + SameCaption(title) +
+        "var c = windows().filter(function (c) { return " + SameCaption(title) +
         " && c.resourceClass.toLowerCase() == 'org.kavelin.kavelin'; })[0];"
-        "if (c) { var g = c.frameGeometry; print(MARK + g.x + ' ' + g.y + ' ' + g.width + ' ' +"
-        " g.height + ' ' + c.maximizable + ' ' + c.minimized + ' ' + (c == workspace.activeClient)"
-        " + ' ' + (g.width == workspace.clientArea(KWin.MaximizeArea, c).width) + ' ' +"
-        " c.minimizable); } else "
+        "if (c) { var g = c.frameGeometry; var i = c.clientGeometry || g;"
+        " print(MARK + pixels(g) + ' ' + c.maximizable + ' ' + c.minimized + ' ' +"
+        " (c == active()) + ' ' + (g.width == workspace.clientArea(KWin.MaximizeArea, c).width)"
+        " + ' ' + c.minimizable + ' ' + pixels(i)); } else "
         "print(MARK + 'none');");
     const QStringList words = said.split(' ');
-    if (words.size() != 9) return std::nullopt;
+    if (words.size() != 13) return std::nullopt;
     Seen seen;
     seen.outer = QRect(words[0].toInt(), words[1].toInt(), words[2].toInt(), words[3].toInt());
-    seen.inner = seen.outer;
+    seen.inner = QRect(words[9].toInt(), words[10].toInt(), words[11].toInt(), words[12].toInt());
     seen.maximisable = words[4] == "true";
     seen.minimised = words[5] == "true";
     seen.active = words[6] == "true";
@@ -195,7 +195,7 @@ class Shell {
     if (x11_) {
       x_->Activate(x_->Named(title));
     } else {
-      KWinScript(ForCaption(title, "c.minimized = false; workspace.activeClient = c;"), false);
+      KWinScript(ForCaption(title, "c.minimized = false; activate(c);"), false);
     }
   }
   void SetMaximised(const QString& title, bool maximised) {
@@ -260,8 +260,7 @@ class Shell {
     const QStringList words =
         KWinScript(ForCaption(kTitle,
                               "var a = workspace.clientArea(KWin.MaximizeArea, c);"
-                              "print(MARK + a.x + ' ' + a.y + ' ' + a.width + ' ' +"
-                              " a.height);"))
+                              "print(MARK + pixels(a));"))
             .split(' ');
     if (words.size() != 4) return QRect();
     return QRect(words[0].toInt(), words[1].toInt(), words[2].toInt(), words[3].toInt());
@@ -290,7 +289,7 @@ class Shell {
     if (!watchingActivations_) {
       watchingActivations_ = true;
       KWinScript(
-          "workspace.clientActivated.connect(function (c) { if (c) print('KAVELIN-ACTIVATED ' +"
+          "activated.connect(function (c) { if (c) print('KAVELIN-ACTIVATED ' +"
           " c.caption.replace(/\\s+/g, ' ')); });",
           false, false);
     }
@@ -310,9 +309,21 @@ class Shell {
     return "c.caption.replace(/\\s+/g, ' ') == " + Quoted(title.simplified());
   }
   static QString ForCaption(const QString& title, const QString& action) {
-    return "workspace.clientList().forEach(function (c) { if (" + SameCaption(title) +
+    return "windows().forEach(function (c) { if (" + SameCaption(title) +
            " && c.resourceClass.toLowerCase() == 'org.kavelin.kavelin') { " + action + " } });";
   }
+
+  // KWin 6 calls a client a window: the names a script uses, in either.
+  // KWin 6 also places a window on half pixels, and tells the client area
+  // within its frame, whose sides KWin 5 draws none of.
+  static constexpr char kWindowNames[] =
+      "var kwin6 = workspace.windowList !== undefined;"
+      "function windows() { return kwin6 ? workspace.windowList() : workspace.clientList(); }"
+      "function active() { return kwin6 ? workspace.activeWindow : workspace.activeClient; }"
+      "function activate(c) { if (kwin6) workspace.activeWindow = c;"
+      " else workspace.activeClient = c; }"
+      "var activated = kwin6 ? workspace.windowActivated : workspace.clientActivated;"
+      "function pixels(r) { return [r.x, r.y, r.width, r.height].map(Math.round).join(' '); }";
 
   // Runs `body` inside KWin, which prints to its own log; what the script
   // printed after MARK, the text up to the end of that line, where it is to
@@ -323,7 +334,7 @@ class Shell {
     const QString mark = QString("KAVELIN-%1-").arg(++scripts);
     QFile script(dir_.filePath(mark + ".js"));
     if (!script.open(QIODevice::WriteOnly)) return QString();
-    script.write(("var MARK = '" + mark + "';" + body).toUtf8());
+    script.write(("var MARK = '" + mark + "';" + kWindowNames + body).toUtf8());
     script.close();
     const auto call = [](const QString& method, const QStringList& arguments) {
       QProcess gdbus;
@@ -561,7 +572,7 @@ void DesktopTest::mainWindow() {
     return shell.Until(
         [&] {
           return game.WaitForWindow() && (seen = shell.Look(kTitle)) &&
-                 game.client.x() == (x11 ? seen->inner.x() : seen->outer.x());
+                 game.client.x() == seen->inner.x();
         },
         5000);
   };

@@ -346,17 +346,23 @@ void MainWindowTest::scrollBarsOfferNoMenu() {
   for (QScrollBar* bar : {scroller->verticalScrollBar(), scroller->horizontalScrollBar()}) {
     QVERIFY(bar->isVisible());
     QString offered;
-    // A menu that opens would wait for the user; it is read and shut.
-    QTimer::singleShot(200, this, [&offered] {
+    const auto readAndShut = [&offered] {
       if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         for (const QAction* action : menu->actions()) offered += action->text() + "; ";
         menu->close();
       }
-    });
+    };
+    // A menu that waits for the user is read and shut from within its
+    // wait, one left open once the click has been taken.
+    QTimer inItsWait;
+    inItsWait.setSingleShot(true);
+    connect(&inItsWait, &QTimer::timeout, this, readAndShut);
+    inItsWait.start(0);
     const QPoint at = bar->rect().center();
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
     QCoreApplication::sendEvent(bar, &rightClick);
-    QTest::qWait(300);
+    inItsWait.stop();
+    readAndShut();
     QVERIFY2(offered.isEmpty(), qPrintable(offered));
   }
 }

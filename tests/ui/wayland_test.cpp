@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "core/board.h"
 #include "tests/support/human_pass.h"
@@ -51,7 +52,15 @@ class Weston {
 
   explicit Weston(Backend backend, bool xwayland = false) {
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QStringList arguments = {backend == Backend::kHeadless ? "--backend=headless-backend.so"
+    // weston fades a closed window out, and for a moment a box shown
+    // afresh stands beside its old self on the screen, which may still
+    // read as the box: with no fading, the screen shows the windows there
+    // are.
+    QFile config(runtime_.filePath("weston.ini"));
+    if (config.open(QIODevice::WriteOnly)) config.write("[shell]\nclose-animation=none\n");
+    config.close();
+    QStringList arguments = {"--config=" + config.fileName(),
+                             backend == Backend::kHeadless ? "--backend=headless-backend.so"
                                                            : "--backend=x11-backend.so",
                              "--width=1280", "--height=1024", QString("--socket=") + kSocket,
                              // A renderer for screenshots, and the debug
@@ -154,24 +163,30 @@ class Protocol {
  public:
   explicit Protocol(QString path) : path_(std::move(path)) {}
 
-  // Forgets what was said so far: the next wait reads what comes after.
+  // Passes over what was said so far, which only a failure's message
+  // shows: the next wait reads what comes after.
   void Skip() {
-    NewLines();
+    seen_.append(unread_);
+    seen_.append(NewLines());
     unread_.clear();
   }
 
   // Whether the compositor last said the main window has the keyboard.
   bool KeyboardOnMainWindow() const { return mainSurface_ != 0 && keyboardOn_ == mainSurface_; }
 
-  // Reads until a line matches `what`, for up to `ms`; the lines read on
-  // the way are kept for a failure's message, and those after the match
-  // for the next wait.
-  bool WaitFor(const QRegularExpression& what, int ms = 5000) {
+  // Reads until a line matches `what`, for up to `ms`, and gives the
+  // match; the lines read on the way are kept for a failure's message, and
+  // those after the match for the next wait.
+  bool WaitFor(const QRegularExpression& what, int ms = 5000,
+               QRegularExpressionMatch* matched = nullptr) {
     for (int waited = 0;; waited += 20) {
       unread_.append(NewLines());
       while (!unread_.isEmpty()) {
         seen_.append(unread_.takeFirst());
-        if (what.match(seen_.last()).hasMatch()) return true;
+        if (const QRegularExpressionMatch match = what.match(seen_.last()); match.hasMatch()) {
+          if (matched != nullptr) *matched = match;
+          return true;
+        }
       }
       if (waited > ms) return false;
       QTest::qWait(20);
@@ -188,13 +203,15 @@ class Protocol {
     }
   }
 
-  // The input and popup events of the lines read lately.
+  // The input events, and the popups and windows come and gone, of the
+  // lines read lately.
   QString Recent() {
     unread_.append(NewLines());
     QStringList events;
     for (const QStringList* lines : {&seen_, &unread_}) {
       for (const QString& line : *lines) {
-        if (line.contains(QRegularExpression("wl_keyboard|wl_pointer|xdg_popup|get_popup"))) {
+        if (line.contains(QRegularExpression(
+                "wl_keyboard|wl_pointer|xdg_popup|get_popup|get_toplevel|xdg_toplevel.*destroy"))) {
           events.append(line.trimmed());
         }
       }
@@ -276,9 +293,12 @@ FirstFrame ReadFirstFrame(const QString& protocolLog) {
   return first;
 }
 
-// The client area of a box of this size, white all over its edges, with a
-// title bar and borders of another colour around it.
-std::optional<QRect> FindWhiteBox(const QImage& shot, QSize size) {
+// The client areas of the boxes of this size, white all over their edges,
+// with a title bar and borders of another colour around them. weston fades
+// a closed window out, so that a box shown afresh stands for a moment
+// beside its old self, which may still read white.
+std::vector<QRect> FindWhiteBoxes(const QImage& shot, QSize size) {
+  std::vector<QRect> boxes;
   const QRgb white = qRgb(255, 255, 255);
   const auto allWhite = [&](QRect band) {
     for (int y = band.top(); y <= band.bottom(); ++y) {
@@ -299,11 +319,18 @@ std::optional<QRect> FindWhiteBox(const QImage& shot, QSize size) {
           allWhite(QRect(box.topLeft(), QSize(4, size.height()))) &&
           shot.pixel(box.right() + 1, y + 4) != white &&
           shot.pixel(x + 4, box.bottom() + 1) != white) {
-        return box;
+        boxes.push_back(box);
       }
     }
   }
-  return std::nullopt;
+  return boxes;
+}
+
+// The one About box on the screen; none while there is none, or two.
+std::optional<QRect> OnlyAboutBox(const QImage& shot) {
+  const std::vector<QRect> boxes = FindWhiteBoxes(shot, kAboutBox);
+  if (boxes.size() != 1) return std::nullopt;
+  return boxes.front();
 }
 
 // The title bar the toolkit draws on Wayland: 30 pixels high, with a border
@@ -418,10 +445,16 @@ void WaylandTest::playedWithPointerAndKeys() {
   QProcessEnvironment environment = weston.Client();
   environment.insert("WAYLAND_DEBUG", "1");
   Game game(programPath, {}, environment, scratch.filePath("wayland.log"));
+  // The X server shows weston's last frame, which may still be one from
+  // before what weston has just told the program; weston's own screenshot
+  // is drawn from everything it took before it was asked.
+  game.shoot = [&weston] { return weston.Screenshot(); };
   // What the program and the compositor said, kept beside the screenshots.
   const auto keepProtocol = qScopeGuard([&] {
     QFile::remove("wayland-protocol.log");
     QFile::copy(scratch.filePath("wayland.log"), "wayland-protocol.log");
+    QFile westonLog("wayland-weston.log");
+    if (westonLog.open(QIODevice::WriteOnly)) westonLog.write(weston.Log().toUtf8());
   });
   QVERIFY2(game.WaitForWindow(), "no window on the compositor");
   QVERIFY2(AlignPointer(input, protocol, game.InClient(QPoint(250, 10))),
@@ -479,7 +512,7 @@ void WaylandTest::playedWithPointerAndKeys() {
     std::optional<QRect> box;
     for (int i = 0; i < 40 && !box; ++i) {
       QTest::qWait(100);
-      box = FindWhiteBox(game.Shot(), kAboutBox);
+      box = OnlyAboutBox(game.Shot());
     }
     if (!box && protocol.WaitFor(popupDone, 0)) qWarning("the compositor closed the menu");
     return box;
@@ -491,7 +524,7 @@ void WaylandTest::playedWithPointerAndKeys() {
     pointerOff();
     std::optional<QRect> box;
     for (int i = 0; i < 50 && !box; ++i) {
-      box = FindWhiteBox(game.Shot(), kAboutBox);
+      box = OnlyAboutBox(game.Shot());
       if (!box) QTest::qWait(100);
     }
     return box;
@@ -499,7 +532,7 @@ void WaylandTest::playedWithPointerAndKeys() {
   const auto aboutBoxGone = [&] {
     pointerOff();
     for (int i = 0; i < 50; ++i) {
-      if (!FindWhiteBox(game.Shot(), kAboutBox)) return true;
+      if (FindWhiteBoxes(game.Shot(), kAboutBox).empty()) return true;
       QTest::qWait(100);
     }
     return false;
@@ -515,12 +548,17 @@ void WaylandTest::playedWithPointerAndKeys() {
     const QRect ok(box->topLeft() + QPoint(111, 180), QSize(75, 25));
     const QImage up = game.Shot().copy(ok);
     input.ButtonDown(ok.center());
-    const bool pressed = game.WaitForChange(ok, up);
+    // OK changed in a box that stands where it stood, not a box gone.
+    const bool pressed = game.WaitForChange(ok, up) && OnlyAboutBox(game.Shot()) == box;
     pointerOff();
     input.ButtonUp();
     // A drag leaves weston's pointer apart from the X server's.
     if (!AlignPointer(input, protocol, box->center())) {
-      qWarning("the program heard nothing of the pointer over the About box");
+      // The compositor draws its pointer where it has it.
+      game.Shot().save("wayland-about-no-pointer.png");
+      qWarning("the program heard nothing of the pointer over the About box at %d,%d (OK %s):\n%s",
+               box->center().x(), box->center().y(), pressed ? "pressed" : "not pressed",
+               qPrintable(protocol.Recent()));
       return std::nullopt;
     }
     pointerOff();
@@ -528,20 +566,33 @@ void WaylandTest::playedWithPointerAndKeys() {
     return box;
   };
   // The minimise and maximise boxes have the program show the box again,
-  // somewhere new.
-  const QRegularExpression shownAgain("-> xdg_surface" + kObjectMark + "\\d+\\.get_toplevel\\(");
+  // somewhere new: a window the compositor shows once it makes it the
+  // active one, which it says in its window's states. The screen reads
+  // true from then on: the compositor has taken the program's requests up
+  // to the new window, the old one's end among them.
+  const auto shownAgain = [&] {
+    QRegularExpressionMatch asked;
+    if (!protocol.WaitFor(QRegularExpression("-> xdg_surface" + kObjectMark +
+                                             "\\d+\\.get_toplevel\\(new id xdg_toplevel" +
+                                             kObjectMark + "(\\d+)\\)"),
+                          5000, &asked)) {
+      return false;
+    }
+    return protocol.WaitFor(QRegularExpression("xdg_toplevel" + kObjectMark + asked.captured(1) +
+                                               "\\.configure\\(\\d+, \\d+, array\\[[1-9]"));
+  };
   std::optional<QRect> box = openAboutBox();
   QVERIFY2(box, "the About box did not open");
   game.Shot().save("wayland-about.png");
   protocol.Skip();
   input.Click(TitleBarButton(*box, 3));
-  QVERIFY2(protocol.WaitFor(shownAgain), "the minimise box took the About box away");
+  QVERIFY2(shownAgain(), "the minimise box took the About box away");
   box = aboutBoxTakesPointer();
   QVERIFY2(box, "the About box shown again after the minimise box takes no input");
   game.Shot().save("wayland-about-after-minimise.png");
   protocol.Skip();
   input.Click(TitleBarButton(*box, 2));
-  QVERIFY2(protocol.WaitFor(shownAgain), "the maximise box left the About box maximised");
+  QVERIFY2(shownAgain(), "the maximise box left the About box maximised");
   box = aboutBoxTakesPointer();
   game.Shot().save("wayland-about-after-maximise.png");
   QVERIFY2(box, "the maximise box changed the About box");
