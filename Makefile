@@ -57,9 +57,10 @@ $(FUZZ_BUILD)/build.ninja: | deps-test
 
 # The labels of the tests `make test` leaves out, as ctest matches them:
 # `desktop`, the game's tests under GNOME Shell and KWin (tests/CMakeLists.txt).
-# GNOME Shell's own faults still fail a run now and then, and under KWin on
-# Wayland the sanitizer build's program has not ended 5 s after its close
-# box in three runs, for a reason not yet found.
+# Under GNOME Shell on Wayland, Enter pressed at once after the keyboard is
+# given to the blocked window on its Xwayland leaves the About box open now
+# and then, and under KWin on Wayland the sanitizer build's program has not
+# ended 5 s after its close box in three runs, both for reasons not yet found.
 LEFT_OUT ?= desktop
 
 # Every test of the normal build but those left out.
