@@ -692,18 +692,19 @@ void DesktopTest::aboutBox() {
            "closing the About box ended the program");
 
   // Where its window is an X11 one, opened a last time: Enter pressed at
-  // once after a click on the blocked window, before the box can have the
-  // keyboard back, closes the box. An X11 window manager gives the keyboard
-  // to the window clicked, so the keyboard is given to the blocked window as
-  // a manager gives it, with Enter at once; this goes last, as the keyboard
-  // is then where no window manager would leave it. GNOME's compositor never
-  // gives the keyboard to a window its box is attached to: there the click
-  // and Enter go through the compositor, as a player's do. First the keys
-  // that opened the box are up on the program's display: GNOME's compositor
-  // now and then loses the release of the Return that picks the menu item,
-  // as the menu lets go of the keyboard, and its Xwayland holds Return down
-  // until the keyboard next moves between windows; a press of a key the
-  // server holds down is no press.
+  // once after a click on the blocked window closes the box. An X11 window
+  // manager may give the keyboard to the window clicked before the toolkit
+  // hands it on to the box, so the keyboard is given to the blocked window
+  // as such a manager gives it, with Enter at once, before the box can have
+  // it back; this goes last, as the keyboard is then where no window manager
+  // would leave it. GNOME's compositor on Wayland hands a click on a window
+  // to the window's modal box, keyboard and all: there the click and Enter
+  // go through the compositor, as a player's do. First the keys that opened
+  // the box are up on the program's display: that compositor now and then
+  // loses the release of the Return that picks the menu item, as the menu
+  // lets go of the keyboard, and its Xwayland holds Return down until the
+  // keyboard next moves between windows; a press of a key the server holds
+  // down is no press.
   if (x11) {
     QVERIFY2(OpenAboutBox(input_, shell, game, name + "-last"),
              "the About box did not open a last time");
