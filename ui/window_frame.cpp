@@ -305,10 +305,15 @@ class CentredBox final : public QObject, public QAbstractNativeEventFilter {
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
     if (change->window != window_id_ || change->atom != frame_extents_) return false;
-    waiting_ = false;
     QTimer::singleShot(0, this, [this] {
-      if (!window_.isVisible()) return;
+      if (!waiting_ || !window_.isVisible()) return;
+      // A manager that draws its frames in windows of a client of its own
+      // answers a request for the frame of a window not yet framed with no
+      // frame at all, and tells the frame once it has made it: no frame is
+      // none told yet, as when the box was centred.
       const QMargins frame = ExpectedFrame(window_);
+      if (frame.isNull()) return;
+      waiting_ = false;
       if (frame != assumed_) PlaceInMiddle(window_, frame);
     });
     return false;

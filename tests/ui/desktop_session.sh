@@ -228,7 +228,25 @@ case $desktop in
     # of sandbox refuses to run; a plain copy runs nested as well.
     cp /usr/bin/kwin_wayland "$work/kwin_wayland"
     size=(--width 1280 --height 1024)
-    [[ $scale == 1 ]] || size+=(--scale "$scale")
+    if [[ $scale != 1 ]]; then
+      size+=(--scale "$scale")
+      # KWin 6 takes --scale for the density of the X server it draws into
+      # alone, and gives its output the scale a player chose in the
+      # system's settings, which it keeps in a file of its own; KWin 5
+      # gives the output the scale asked for, and reads no such file.
+      cat >"$XDG_CONFIG_HOME/kwinoutputconfig.json" <<EOF
+[
+  { "name": "outputs",
+    "data": [ { "connectorName": "X11-0", "scale": $scale,
+                "mode": { "width": $((1280 * scale)), "height": $((1024 * scale)),
+                          "refreshRate": 60000 } } ] },
+  { "name": "setups",
+    "data": [ { "lidClosed": false,
+                "outputs": [ { "enabled": true, "outputIndex": 0, "priority": 0,
+                               "position": { "x": 0, "y": 0 } } ] } ] }
+]
+EOF
+    fi
     game_wayland=wayland-kavelin
     # KWin tells the programs it starts where its Xwayland is; KWin 6 starts
     # that Xwayland only once a client comes.

@@ -222,9 +222,12 @@ class Shell {
   // tells the manager in the window's user time, and the window the
   // manager calls active has the X server's keyboard. GNOME's compositor
   // keeps a click on a window its box is attached to, and the keyboard
-  // with the box: the click is over once the pointer has reached it on the
-  // program's display. A Wayland compositor gives the keyboard to the
-  // window clicked, and the program asks it back for the box.
+  // with the box; release 48 tells the program nothing of such a click, not
+  // even where the pointer went. Its keyboard is then where it was, and the
+  // click stands before the keys typed next in the compositor's queue,
+  // which it takes in their order: the keys meet whatever the click did.
+  // A Wayland compositor gives the keyboard to the window clicked, and the
+  // program asks it back for the box.
   bool ClickBlocked(FakeInput& input, QPoint at, const QString& box) {
     if (x11_) {
       const unsigned long window = x_->Named(kTitle);
@@ -237,7 +240,7 @@ class Shell {
             const bool settled = (focused == window || focused == x_->Named(box)) &&
                                  x_->Numbers(x_->Root(), "_NET_ACTIVE_WINDOW") ==
                                      std::vector<unsigned long>{focused};
-            if (keptByTheDesktop) return x_->Pointer() == at && settled;
+            if (keptByTheDesktop) return settled;
             return x_->UserTime(window) != before && settled;
           },
           5000);

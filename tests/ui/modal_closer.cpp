@@ -27,7 +27,10 @@ ModalCloser::ModalCloser() { qApp->installEventFilter(this); }
 ModalCloser::~ModalCloser() { qApp->removeEventFilter(this); }
 
 bool ModalCloser::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Show) return false;
+  // A box the window system hides and shows again is the box already seen:
+  // GNOME's window manager, for one, holds a new window iconic until it
+  // has made its frame, and the toolkit takes that for a minimise.
+  if (event->type() != QEvent::Show || event->spontaneous()) return false;
   auto* dialog = qobject_cast<QDialog*>(watched);
   if (dialog == nullptr || !dialog->isModal()) return false;
   ++boxes;

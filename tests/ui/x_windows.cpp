@@ -117,6 +117,15 @@ void XWindows::Pump() {
         }
         break;
       }
+      case ReparentNotify: {
+        // Some window managers draw a frame as a top-level window of a
+        // client of their own, under the title of the window it holds
+        // (GNOME's on X11 and on its Xwayland, since release 44): the
+        // window a client's window is put into is a frame, not a client.
+        const XReparentEvent& reparented = event.xreparent;
+        if (windows_.count(reparented.window) != 0) windows_.erase(reparented.parent);
+        break;
+      }
       case DestroyNotify: windows_.erase(event.xdestroywindow.window); break;
       default: break;
     }
