@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/board.h"
 #include "tests/support/scripted.h"
@@ -693,17 +694,36 @@ void DesktopTest::aboutBox() {
   QVERIFY2(game.process.state() == QProcess::Running && !game.process.waitForFinished(300),
            "closing the About box ended the program");
 
-  // Where its window is an X11 one, opened a last time: the keyboard given
-  // to the blocked window, as a window manager gives it on a click, and
-  // Enter at once, before the box has the keyboard back, closes the box.
-  // Last, as the keyboard is then where no window manager would leave it.
+  // Where its window is an X11 one, opened a last time: Enter pressed at
+  // once after a click on the blocked window closes the box. An X11 window
+  // manager may give the keyboard to the window clicked before the toolkit
+  // hands it on to the box, so the keyboard is given to the blocked window
+  // as such a manager gives it, with Enter at once, before the box can have
+  // it back; this goes last, as the keyboard is then where no window manager
+  // would leave it. GNOME's compositor on Wayland hands a click on a window
+  // to the window's modal box, keyboard and all: there the click and Enter
+  // go through the compositor, as a player's do. First the keys that opened
+  // the box are up on the program's display: that compositor now and then
+  // loses the release of the Return that picks the menu item, as the menu
+  // lets go of the keyboard, and its Xwayland holds Return down until the
+  // keyboard next moves between windows; a press of a key the server holds
+  // down is no press.
   if (x11) {
     QVERIFY2(OpenAboutBox(input_, shell, game, name + "-last"),
              "the About box did not open a last time");
     QVERIFY2(centred(), qPrintable(Describe("About box a last time", about->outer)));
-    shell.x()->GiveKeyboardAndPressReturn(shell.x()->Named(kTitle));
+    std::vector<int> held;
+    QVERIFY2(shell.Until([&] { return (held = shell.x()->KeysDown()).empty(); }, 5000),
+             qPrintable(QString("the key of code %1 stays down on the program's display")
+                            .arg(held.empty() ? 0 : held.front())));
+    if (Gnome() && OnWaylandDesktop()) {
+      input_.Click(game.InClient(QPoint(420, 300)));
+      input_.Press(Key::kReturn);
+    } else {
+      shell.x()->GiveKeyboardAndPressReturn(shell.x()->Named(kTitle));
+    }
     QVERIFY2(shell.WaitUntilGone(kAboutTitle),
-             "Enter given to the blocked window did not close the About box");
+             "Enter at once after a click on the blocked window did not close the About box");
   }
 }
 

@@ -247,6 +247,16 @@ void XWindows::GiveKeyboardAndPressReturn(unsigned long window) {
   XSync(display, False);
 }
 
+std::vector<int> XWindows::KeysDown() {
+  char keys[32];
+  XQueryKeymap(X(display_), keys);
+  std::vector<int> down;
+  for (int code = 0; code < 256; ++code) {
+    if ((keys[code / 8] >> (code % 8)) & 1) down.push_back(code);
+  }
+  return down;
+}
+
 bool XWindows::Holds(unsigned long window, unsigned long rgb) {
   Display* display = X(display_);
   XWindowAttributes attributes;

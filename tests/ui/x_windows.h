@@ -74,6 +74,9 @@ class XWindows {
   // presses and releases Return at once, before any client has heard of the
   // change: the server takes both in their order.
   void GiveKeyboardAndPressReturn(unsigned long window);
+  // The keys the X server holds down now, from any of its keyboards, by
+  // key code: a key pressed there again before it is up is no new press.
+  std::vector<int> KeysDown();
   // Whether the window holds a pixel of the colour `rgb` (0xRRGGBB): what
   // the program has drawn into it, read from the window itself, whether or
   // not a compositor has put it on the screen.
