@@ -57,10 +57,10 @@ $(FUZZ_BUILD)/build.ninja: | deps-test
 
 # The labels of the tests `make test` leaves out, as ctest matches them:
 # `desktop`, the game's tests under GNOME Shell and KWin (tests/CMakeLists.txt).
-# Under GNOME Shell on Wayland, Enter pressed at once after the keyboard is
-# given to the blocked window on its Xwayland leaves the About box open now
-# and then, and under KWin on Wayland the sanitizer build's program has not
-# ended 5 s after its close box in three runs, both for reasons not yet found.
+# Not yet in `make test`: GNOME Shell on X11 shows black a window the game
+# has drawn in about one sanitizer-build run in two on a busy machine, which
+# the test's once-only redraw gets past but which is too often for a
+# workaround, and kwin_x11 once found its new Xvfb refusing it.
 LEFT_OUT ?= desktop
 
 # Every test of the normal build but those left out.
