@@ -60,7 +60,9 @@ $(FUZZ_BUILD)/build.ninja: | deps-test
 # Not yet in `make test`: GNOME Shell on X11 shows black a window the game
 # has drawn in about one sanitizer-build run in two on a busy machine, which
 # the test's once-only redraw gets past but which is too often for a
-# workaround, and kwin_x11 once found its new Xvfb refusing it.
+# workaround. And a session's Xvfb, inside its process namespace, takes the
+# locks of X servers running beside it for stale and may take one's display:
+# two kwin_x11 starts failed so while other sessions ran.
 LEFT_OUT ?= desktop
 
 # Every test of the normal build but those left out.
