@@ -287,15 +287,6 @@ void XWindows::DrawnAgain(unsigned long window) {
   XSync(display, False);
 }
 
-QPoint XWindows::Pointer() {
-  Window root = None;
-  Window child = None;
-  int x = 0, y = 0, inX = 0, inY = 0;
-  unsigned int buttons = 0;
-  XQueryPointer(X(display_), root_, &root, &child, &x, &y, &inX, &inY, &buttons);
-  return QPoint(x, y);
-}
-
 QMargins XWindows::Frame(unsigned long window) {
   const std::vector<unsigned long> extents = Numbers(window, "_NET_FRAME_EXTENTS");
   if (extents.size() != 4) return QMargins();

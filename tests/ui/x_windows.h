@@ -84,8 +84,6 @@ class XWindows {
   // Copies what the window holds onto itself: no pixel changes, but a
   // compositor hears that the whole window has been drawn.
   void DrawnAgain(unsigned long window);
-  // Where the pointer is on the screen, as the server has it.
-  QPoint Pointer();
   // The names in an atom-list property, such as _NET_WM_STATE.
   QStringList Atoms(unsigned long window, const char* property);
   // The numbers in a 32-bit property, such as _MOTIF_WM_HINTS.
