@@ -390,7 +390,8 @@ bool ShowsBoard(Shell& shell, Game& game, bool x11) {
   if (game.WaitForWindow()) return true;
   if (!x11 || Desktop() != "gnome-x11") return false;
   const unsigned long window = shell.x()->Named(kTitle);
-  if (!shell.x()->Holds(window, 0x808000)) return false;
+  // The board's olive, without the alpha the X server does not keep.
+  if (!shell.x()->Holds(window, test_support::kOlive & 0xffffffU)) return false;
   qInfo(
       "GNOME Shell shows black a window the program has drawn; the window is drawn again "
       "as it is, once");
