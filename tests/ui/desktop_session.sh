@@ -40,6 +40,8 @@ shift
 # it does when the process that started the namespace is ended, even by
 # SIGKILL. The session also ends itself once KAVELIN_SESSION_SECONDS (240
 # unless set) have passed, so that a test's timeout finds it ended already.
+# A network namespace of its own keeps the session's abstract sockets, its X
+# servers' among them, from those of the machine.
 if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
   export KAVELIN_SESSION_NAMESPACE=1
   # unshare itself holds TERM back: it goes to the script inside.
@@ -48,7 +50,7 @@ if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
     kill -TERM "$(ps -o pid= --ppid "$namespace")" 2>/dev/null || true
   }
   trap tell_to_end TERM INT
-  setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --kill-child=TERM -- \
+  setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --net --kill-child=TERM -- \
     "$0" "$desktop" "$scale" -- "$@" &
   namespace=$!
   status=0
@@ -60,6 +62,26 @@ if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
   exit "$status"
 fi
 unset KAVELIN_SESSION_NAMESPACE
+
+# An X server takes its display by a lock file in /tmp, which names its
+# process, and a socket in /tmp/.X11-unix; and a lock whose process is gone
+# counts as stale, and is taken over. Seen from inside the namespace every
+# process outside is gone: the session's X servers, the desktop's Xwayland
+# among them, would take over the displays of servers running beside it,
+# and what they leave when ended at once would stay behind. The session gets
+# a /tmp of its own, which is gone with the namespace, and which shows all
+# of the machine's /tmp but its X servers' locks and sockets.
+exec {machine_tmp}</tmp
+mount -t tmpfs -o mode=1777 kavelin-session-tmp /tmp
+mkdir /tmp/.machine
+mount --bind --no-canonicalize "/proc/self/fd/$machine_tmp" /tmp/.machine
+exec {machine_tmp}<&-
+shopt -s nullglob dotglob
+for entry in /tmp/.machine/*; do
+  name=${entry#/tmp/.machine/}
+  [[ $name == .X11-unix || $name == .X*-lock ]] || ln -s ".machine/$name" "/tmp/$name"
+done
+shopt -u nullglob dotglob
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavelin-desktop.XXXXXX")
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
@@ -185,9 +207,9 @@ end_xwayland_too() {
   return 0
 }
 
-# The X server picks a display number no other server holds and tells it,
-# so that sessions side by side never meet on one. Its clients, and those of
-# the desktop's Xwayland, find their cookies in a file of the session's own.
+# The X server picks a display number no other server of the session holds,
+# and tells it. Its clients, and those of the desktop's Xwayland, find their
+# cookies in a file of the session's own.
 export XAUTHORITY=$work/Xauthority
 touch "$XAUTHORITY"
 Xvfb -displayfd 3 -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp \

@@ -369,12 +369,19 @@ class Shell {
   bool watchingActivations_ = false;
 };
 
+// Whether the program has drawn its X11 window's olive face, read from the
+// window itself, whatever the screen shows.
+bool DrewBoard(Shell& shell, unsigned long window) {
+  // The board's olive, without the alpha the X server does not keep.
+  return shell.x()->Holds(window, test_support::kOlive & 0xffffffU);
+}
+
 // A window on the screen with no board in it: where the window is an X11
-// one, whether the program has drawn its olive face, read from the window
-// itself, and the desktop did not show it.
+// one, whether the program has drawn its olive face, and the desktop did
+// not show it.
 const char* NoBoard(Shell& shell, bool x11) {
   if (!x11) return "the screen shows no board";
-  return shell.x()->Holds(shell.x()->Named(kTitle), 0x808000)
+  return DrewBoard(shell, shell.x()->Named(kTitle))
              ? "the screen shows no board, though the program has drawn its window"
              : "the screen shows no board, and the program has not drawn its window";
 }
@@ -390,8 +397,7 @@ bool ShowsBoard(Shell& shell, Game& game, bool x11) {
   if (game.WaitForWindow()) return true;
   if (!x11 || Desktop() != "gnome-x11") return false;
   const unsigned long window = shell.x()->Named(kTitle);
-  // The board's olive, without the alpha the X server does not keep.
-  if (!shell.x()->Holds(window, test_support::kOlive & 0xffffffU)) return false;
+  if (!DrewBoard(shell, window)) return false;
   qInfo(
       "GNOME Shell shows black a window the program has drawn; the window is drawn again "
       "as it is, once");
