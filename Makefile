@@ -55,29 +55,20 @@ $(ASAN_BUILD)/build.ninja: | deps-test
 $(FUZZ_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKAVELIN_FUZZ=ON
 
-# The labels of the tests `make test` leaves out, as ctest matches them:
-# `desktop`, the game's tests under GNOME Shell and KWin (tests/CMakeLists.txt).
-# Not yet in `make test`: GNOME Shell on X11 shows black a window the game
-# has drawn in about one sanitizer-build run in two on a busy machine, which
-# the test's once-only redraw gets past but which is too often for a
-# workaround. And a session's Xvfb, inside its process namespace, takes the
-# locks of X servers running beside it for stale and may take one's display:
-# two kwin_x11 starts failed so while other sessions ran.
-LEFT_OUT ?= desktop
-
-# Every test of the normal build but those left out.
+# Every test of the normal build, the game's under GNOME Shell and KWin among
+# them.
 test-normal: build
-	ctest --test-dir $(BUILD) --output-on-failure -LE '$(LEFT_OUT)'
+	ctest --test-dir $(BUILD) --output-on-failure
 
 # Every test, then every test again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the desktop sessions' are `make test-desktops`.
+# UndefinedBehaviorSanitizer.
 test: test-normal $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE '$(LEFT_OUT)'
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure
 
-# Of the normal build's tests, those of the game under GNOME Shell and KWin,
-# each as a Wayland compositor and as an X11 window manager, in sessions the
-# tests start and end, GNOME Shell's among them.
+# Of the normal build's tests, those of the game under GNOME Shell and KWin
+# alone, each as a Wayland compositor and as an X11 window manager, in
+# sessions the tests start and end.
 test-desktops: build
 	ctest --test-dir $(BUILD) --output-on-failure -L desktop
 
