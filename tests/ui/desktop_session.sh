@@ -146,6 +146,10 @@ finish() {
     echo "desktop_session: the last words of $desktop:" >&2
     tail -n 30 "$log" >&2
   fi
+  if [[ $status -ne 0 && -s $work/xvfb.log ]]; then
+    echo "desktop_session: the last words of the X server:" >&2
+    tail -n 15 "$work/xvfb.log" >&2
+  fi
   rm -rf "$work"
   exit "$status"
 }
