@@ -70,18 +70,27 @@ unset KAVELIN_SESSION_NAMESPACE
 # among them, would take over the displays of servers running beside it,
 # and what they leave when ended at once would stay behind. The session gets
 # a /tmp of its own, which is gone with the namespace, and which shows all
-# of the machine's /tmp but its X servers' locks and sockets.
+# of the machine's /tmp but its X servers' locks and sockets. So every
+# session's X servers take the same displays; and an X server writes the
+# key map it compiles at its start under a name made of its display's
+# number alone, in /var/lib/xkb where it may: the session has that folder
+# to itself as well.
+if [[ -d /var/lib/xkb ]]; then
+  mount -t tmpfs kavelin-session-xkb /var/lib/xkb
+fi
 exec {machine_tmp}</tmp
 mount -t tmpfs -o mode=1777 kavelin-session-tmp /tmp
 mkdir /tmp/.machine
 mount --bind --no-canonicalize "/proc/self/fd/$machine_tmp" /tmp/.machine
 exec {machine_tmp}<&-
 shopt -s nullglob dotglob
+shown=()
 for entry in /tmp/.machine/*; do
   name=${entry#/tmp/.machine/}
-  [[ $name == .X11-unix || $name == .X*-lock ]] || ln -s ".machine/$name" "/tmp/$name"
+  [[ $name == .X11-unix || $name == .X*-lock ]] || shown+=(".machine/$name")
 done
 shopt -u nullglob dotglob
+((${#shown[@]} == 0)) || ln -s -t /tmp -- "${shown[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavelin-desktop.XXXXXX")
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
