@@ -222,10 +222,14 @@ end_xwayland_too() {
 
 # The X server picks a display number no other server of the session holds,
 # and tells it. Its clients, and those of the desktop's Xwayland, find their
-# cookies in a file of the session's own.
+# cookies in a file of the session's own. Left to itself, an X server starts
+# afresh each time its last client leaves, and hangs up on a client that
+# comes meanwhile: the window manager, starting as the session's first look
+# for it ended, was refused so. In a player's session the desktop holds its
+# X server from its start to its end; with -noreset, so does this one.
 export XAUTHORITY=$work/Xauthority
 touch "$XAUTHORITY"
-Xvfb -displayfd 3 -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp \
+Xvfb -displayfd 3 -noreset -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp \
   3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for 30 "the X server" grep -q . "$work/display"
