@@ -180,14 +180,24 @@ pids+=($!)
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session_bus
 
 # Waits up to `seconds` for `condition` (a command) to hold, while the
-# desktop starts; the session fails if it does not. Each step is told as it
-# begins, so that a session that never gets going shows where.
+# desktop starts; the session fails if it does not, and at once if the
+# process started last, which each condition is waited for from, ends
+# first. Each step is told as it begins, so that a session that never gets
+# going shows where.
 wait_for() {
   local seconds=$1 what=$2
   shift 2
   echo "desktop_session: $desktop: waiting for $what" >&2
   local deadline=$((SECONDS + seconds))
+  local status
   until "$@" >/dev/null 2>&1; do
+    if ! kill -0 "${pids[-1]}" 2>/dev/null; then
+      status=0
+      wait "${pids[-1]}" || status=$?
+      echo "desktop_session: $desktop: $what did not happen: what the session" \
+        "started last for it ended first, with status $status" >&2
+      exit 1
+    fi
     if ((SECONDS >= deadline)); then
       echo "desktop_session: $desktop: $what did not happen within ${seconds} s" >&2
       exit 1
