@@ -86,7 +86,11 @@ Game::~Game() {
 bool Game::WaitForWindow(int windowScale) {
   scale = windowScale;
   if (!process.waitForStarted(5000)) return false;
-  for (int i = 0; i < 400; ++i) {
+  // By the clock: a shot of the whole screen may itself take a good part
+  // of a second on a busy machine.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
     QTest::qWait(50);
     if (const std::optional<QPoint> found = FindClientArea(Shot(), scale)) {
       client = *found;
