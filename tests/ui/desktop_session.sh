@@ -63,14 +63,15 @@ if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
 fi
 unset KAVELIN_SESSION_NAMESPACE
 
-# An X server takes its display by a lock file in /tmp, which names its
-# process, and a socket in /tmp/.X11-unix; and a lock whose process is gone
-# counts as stale, and is taken over. Seen from inside the namespace every
-# process outside is gone: the session's X servers, the desktop's Xwayland
-# among them, would take over the displays of servers running beside it,
-# and what they leave when ended at once would stay behind. The session gets
-# a /tmp of its own, which is gone with the namespace, and which shows all
-# of the machine's /tmp but its X servers' locks and sockets. So every
+# A compositor takes a display for its Xwayland by a lock file in /tmp,
+# which names the process holding it, and a socket in /tmp/.X11-unix; a
+# lock whose process is gone counts as stale, and is taken over. Seen from
+# inside the namespace every process outside is gone, so the desktop would
+# take the lock of an X server running beside the session for stale; and
+# the locks and sockets of an Xwayland the namespace ends at once would stay
+# behind. The session gets a /tmp of its own, which is gone with the
+# namespace, and which shows all of the machine's /tmp but its X servers'
+# locks and sockets. So every
 # session's X servers take the same displays; and an X server writes the
 # key map it compiles at its start under a name made of its display's
 # number alone, in /var/lib/xkb where it may: the session has that folder
