@@ -41,16 +41,21 @@ shift
 # SIGKILL. The session also ends itself once KAVELIN_SESSION_SECONDS (240
 # unless set) have passed, so that a test's timeout finds it ended already.
 # A network namespace of its own keeps the session's abstract sockets, its X
-# servers' among them, from those of the machine.
+# servers' among them, from those of the machine. Run by a user other than
+# root, as `make test` is with sudo, the session is root of a user namespace
+# of its own, which may make those.
 if [[ -z ${KAVELIN_SESSION_NAMESPACE:-} ]]; then
   export KAVELIN_SESSION_NAMESPACE=1
+  as_root=()
+  [[ $(id -u) -eq 0 ]] || as_root=(--user --map-root-user)
   # unshare itself holds TERM back: it goes to the script inside.
   # shellcheck disable=SC2317 # called by the trap
   tell_to_end() {
     kill -TERM "$(ps -o pid= --ppid "$namespace")" 2>/dev/null || true
   }
   trap tell_to_end TERM INT
-  setpriv --pdeathsig KILL unshare --pid --fork --mount-proc --net --kill-child=TERM -- \
+  setpriv --pdeathsig KILL unshare "${as_root[@]}" --pid --fork --mount-proc --net \
+    --kill-child=TERM -- \
     "$0" "$desktop" "$scale" -- "$@" &
   namespace=$!
   status=0
