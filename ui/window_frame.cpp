@@ -526,7 +526,12 @@ void ChooseWindowSystem() {
     return;
   }
   const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':');
-  if (desktops.contains("GNOME", Qt::CaseInsensitive)) qputenv("QT_QPA_PLATFORM", "xcb");
+  for (const char* desktop : {"GNOME", "KDE"}) {
+    if (desktops.contains(desktop, Qt::CaseInsensitive)) {
+      qputenv("QT_QPA_PLATFORM", "xcb");
+      return;
+    }
+  }
 }
 
 }  // namespace kavelin

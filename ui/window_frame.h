@@ -47,7 +47,12 @@ void KeepFixedBoxOpen(QDialog& box);
 // program's windows best where a desktop offers two. GNOME on Wayland draws
 // no title bar for a Wayland window and places a Wayland dialog like any
 // window, while on its Xwayland it draws its own bar and centres a dialog
-// over its window: there the program takes Xwayland. An explicit
+// over its window. KDE on Wayland draws the bar of a Wayland window itself
+// and tells the window nothing of its height, so the window would stand
+// taller than its outer size, while on its Xwayland it tells the frame and
+// lets the window stand where it asks. Both, as they come, keep their
+// Xwayland at the screen's own density and tell X11 programs that density,
+// so the program is as crisp there: on both the program takes Xwayland. An explicit
 // QT_QPA_PLATFORM is left as it is.
 void ChooseWindowSystem();
 

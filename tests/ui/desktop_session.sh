@@ -302,6 +302,11 @@ case $desktop in
 ]
 EOF
     fi
+    # Plasma's screen settings tell KWin, as it starts, the density X11
+    # programs draw at themselves, the highest of the screens' (unless a
+    # player has chosen to have KWin scale them), and KWin then keeps its
+    # Xwayland at that density; KWin 6 also writes it there itself.
+    printf '[Xwayland]\nScale=%s\n' "$scale" >>"$XDG_CONFIG_HOME/kwinrc"
     game_wayland=wayland-kavelin
     # KWin tells the programs it starts where its Xwayland is; KWin 6 starts
     # that Xwayland only once a client comes.

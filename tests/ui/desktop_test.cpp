@@ -62,8 +62,9 @@ bool OnWaylandDesktop() { return Desktop().endsWith("-wayland"); }
 bool Gnome() { return Desktop().startsWith("gnome"); }
 
 // The environment a player's session gives the program: both displays on
-// Wayland, the session's type and its desktop's name. `x11` makes the
-// program take the X display wherever it would have chosen.
+// Wayland, the session's type and its desktop's name. The program takes the
+// X display on each of these desktops; without `x11` it is asked for
+// Wayland, as a player may ask.
 QProcessEnvironment GameEnvironment(bool x11) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("DISPLAY", qEnvironmentVariable("KAVELIN_GAME_DISPLAY"));
@@ -75,13 +76,9 @@ QProcessEnvironment GameEnvironment(bool x11) {
   } else {
     environment.remove("WAYLAND_DISPLAY");
   }
-  if (x11) environment.insert("QT_QPA_PLATFORM", "xcb");
+  if (!x11) environment.insert("QT_QPA_PLATFORM", "wayland");
   return environment;
 }
-
-// Whether the program, left to choose, shows X11 windows: on every X11
-// desktop, and on GNOME's Wayland, where it takes the Xwayland.
-bool X11ByDefault() { return !OnWaylandDesktop() || Gnome(); }
 
 // A watch on the X display the program's X11 windows are on.
 std::unique_ptr<XWindows> WatchGameDisplay() {
@@ -537,12 +534,14 @@ void DesktopTest::initTestCase() {
   QVERIFY2(!Desktop().isEmpty(), "run under desktop_session.sh");
 }
 
-// The program's own choice, and on a Wayland desktop also the X11 program on
-// its Xwayland, where that is another path.
+// The program's own choice, X11 windows on each of these desktops; and on
+// KWin's Wayland also the program asked for Wayland, where KWin draws the
+// title bar of its windows and their boxes must still come back and take
+// the keyboard.
 void DesktopTest::paths() {
   QTest::addColumn<bool>("x11");
-  QTest::newRow("as it chooses") << X11ByDefault();
-  if (OnWaylandDesktop() && !X11ByDefault()) QTest::newRow("X11 on Xwayland") << true;
+  QTest::newRow("as it chooses") << true;
+  if (OnWaylandDesktop() && !Gnome()) QTest::newRow("Wayland when asked") << false;
 }
 
 void DesktopTest::mainWindow_data() { paths(); }
@@ -797,11 +796,11 @@ void DesktopTest::closing_data() {
 
 void DesktopTest::closing() {
   QFETCH(QString, how);
-  Shell shell(X11ByDefault());
+  Shell shell(true);
   QVERIFY(shell.ok());
-  Game game(programPath, {}, GameEnvironment(X11ByDefault()));
+  Game game(programPath, {}, GameEnvironment(true));
   QVERIFY2(shell.WaitFor(kTitle).has_value(), "the window did not appear");
-  if (!ShowsBoard(shell, game, X11ByDefault())) QFAIL(NoBoard(shell, X11ByDefault()));
+  if (!ShowsBoard(shell, game, true)) QFAIL(NoBoard(shell, true));
   QVERIFY(shell.Until(
       [&] {
         const std::optional<Seen> seen = shell.Look(kTitle);
@@ -819,25 +818,22 @@ void DesktopTest::closing() {
 }
 
 // At twice the density, on the path the program takes by default and with
-// the density the desktop itself gives programs (GNOME's settings daemon
-// tells X11 programs Xft.dpi 192), the window is its full size and its
-// pictures are drawn on the device pixels: each tile's black frame is two
-// device pixels, then brown at once, with no blended pixel.
+// the density the desktop itself gives X11 programs, Xft.dpi 192 (GNOME's
+// settings daemon sets it, and Plasma's font settings from the density KWin
+// keeps its Xwayland at), the window is its full size and its pictures are
+// drawn on the device pixels: each tile's black frame is two device pixels,
+// then brown at once, with no blended pixel.
 void DesktopTest::crispAtTwiceTheDensity() {
   QVERIFY2(qEnvironmentVariable("KAVELIN_DESKTOP_SCALE") == "2",
            "run under desktop_session.sh at scale 2");
-  const bool x11 = X11ByDefault();
-  std::unique_ptr<FakeInput> settings;
-  if (x11) {
-    const QByteArray own = qgetenv("DISPLAY");
-    qputenv("DISPLAY", qgetenv("KAVELIN_GAME_DISPLAY"));
-    settings = std::make_unique<FakeInput>();
-    qputenv("DISPLAY", own);
-    settings->SetResources("Xft.dpi:\t192\n");
-  }
-  Game game(programPath, {}, GameEnvironment(x11));
+  const QByteArray own = qgetenv("DISPLAY");
+  qputenv("DISPLAY", qgetenv("KAVELIN_GAME_DISPLAY"));
+  FakeInput settings;
+  qputenv("DISPLAY", own);
+  settings.SetResources("Xft.dpi:\t192\n");
+  Game game(programPath, {}, GameEnvironment(true));
   const bool found = game.WaitForWindow(2);
-  if (settings) settings->SetResources("");
+  settings.SetResources("");
   game.Shot().save(Desktop() + "-at-2x.png");
   QVERIFY2(found, "no window of twice the size appeared");
   QCOMPARE(game.BoardAfter(QString()), test_support::kStartBoard);
