@@ -700,13 +700,32 @@ def die_with_parent():
     ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
+def wait_for_orphans(seconds=10):
+    """Waits, as a namespace's first process, for the processes left in it.
+
+    xvfb-run tells its X server to end without waiting for it, and the
+    server, ended with the namespace before it is done, would leave its lock
+    file in /tmp for good; the processes left are this one's children now.
+    """
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            time.sleep(0.05)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--in-session":
         sys.exit(in_session(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "--in-namespace":
         # The first process of the namespace: when it ends, so does every
         # process in it, daemons included.
-        sys.exit(subprocess.run(session_command(sys.argv[2]), stdin=subprocess.DEVNULL).returncode)
+        code = subprocess.run(session_command(sys.argv[2]), stdin=subprocess.DEVNULL).returncode
+        wait_for_orphans()
+        sys.exit(code)
     if len(sys.argv) != 2:
         sys.exit("usage: orca_test.py PROGRAM")
     program = os.path.abspath(sys.argv[1])
