@@ -707,14 +707,20 @@ def wait_for_orphans(seconds=10):
     server, ended with the namespace before it is done, would leave its lock
     file in /tmp for good; the processes left are this one's children now.
     """
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            pid, _ = os.waitpid(-1, os.WNOHANG)
-        except ChildProcessError:
-            return
-        if pid == 0:
-            time.sleep(0.05)
+    def give_up(signum, frame):
+        raise TimeoutError
+
+    # Each wait blocks until a child ends; after `seconds` the alarm ends
+    # the waiting, whatever is left.
+    signal.signal(signal.SIGALRM, give_up)
+    signal.alarm(seconds)
+    try:
+        while True:
+            os.wait()
+    except (ChildProcessError, TimeoutError):
+        pass
+    finally:
+        signal.alarm(0)
 
 
 def main():
