@@ -76,11 +76,10 @@ unset KAVELIN_SESSION_NAMESPACE
 # the locks and sockets of an Xwayland the namespace ends at once would stay
 # behind. The session gets a /tmp of its own, which is gone with the
 # namespace, and which shows all of the machine's /tmp but its X servers'
-# locks and sockets. So every
-# session's X servers take the same displays; and an X server writes the
-# key map it compiles at its start under a name made of its display's
-# number alone, in /var/lib/xkb where it may: the session has that folder
-# to itself as well.
+# locks and sockets. So every session's X servers take the same displays;
+# and an X server writes the key map it compiles at its start under a name
+# made of its display's number alone, in /var/lib/xkb where it may: the
+# session has that folder to itself as well.
 if [[ -d /var/lib/xkb ]]; then
   mount -t tmpfs kavelin-session-xkb /var/lib/xkb
 fi
